@@ -1,0 +1,59 @@
+#include "SimFaults.hpp"
+#include "SimHost.hpp"
+
+#include <map>
+#include <vector>
+
+namespace Sim {
+
+namespace {
+
+struct Rule {
+    GSErrCode error;
+    int times; // < 0: every call
+    int after;
+};
+
+struct Faults : Piece {
+    std::map<std::string, std::vector<Rule>> rules;
+    std::map<std::string, int> calls;
+};
+
+Faults& State() { return Host::Get().Piece<Faults>(); }
+
+} // namespace
+
+GSErrCode CheckFault(const char* call) {
+    Faults& state = State();
+    ++state.calls[call];
+    auto it = state.rules.find(call);
+    if (it == state.rules.end())
+        return NoError;
+    if (it->second.empty())
+        return NoError;
+    Rule& rule = it->second.front();
+    if (rule.after > 0) {
+        --rule.after;
+        return NoError;
+    }
+    GSErrCode error = rule.error;
+    if (rule.times > 0 && --rule.times == 0)
+        it->second.erase(it->second.begin());
+    return error;
+}
+
+void FailNext(const std::string& call, GSErrCode error, int times, int after) {
+    State().rules[call].push_back({error, times, after});
+}
+
+void FailAlways(const std::string& call, GSErrCode error) { State().rules[call].push_back({error, -1, 0}); }
+
+void ClearFaults() { State().rules.clear(); }
+
+int CallCount(const std::string& call) {
+    auto& calls = State().calls;
+    auto it = calls.find(call);
+    return it == calls.end() ? 0 : it->second;
+}
+
+} // namespace Sim

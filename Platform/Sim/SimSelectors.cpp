@@ -1,0 +1,36 @@
+#include "SimSelectors.hpp"
+#include "SimFaults.hpp"
+#include "APIdefs_Errors.h"
+
+#include <map>
+
+namespace Sim {
+
+namespace {
+std::map<Int32, SelectorHandler>& Handlers() {
+    static std::map<Int32, SelectorHandler> handlers;
+    return handlers;
+}
+} // namespace
+
+SelectorRegistration::SelectorRegistration(Int32 code, SelectorHandler handler) {
+    Handlers()[code] = std::move(handler);
+}
+
+std::string SelectorName(Int32 code) {
+    std::string name(4, ' ');
+    for (int i = 0; i < 4; ++i)
+        name[i] = static_cast<char>((static_cast<UInt32>(code) >> (24 - 8 * i)) & 0xFF);
+    return name;
+}
+
+GSErrCode DispatchSelector(Int32 code, void* par1, void* par2, void* par3, void* par4) {
+    if (GSErrCode err = CheckFault(SelectorName(code).c_str()))
+        return err;
+    auto it = Handlers().find(code);
+    if (it == Handlers().end())
+        return APIERR_BADPARS;
+    return it->second(par1, par2, par3, par4);
+}
+
+} // namespace Sim

@@ -1,0 +1,35 @@
+// The add-on's three channels to the user: the report window, the command log
+// of the running operation (shown in a text window at its end) and the debugger.
+#ifndef COMMANDLOG_HPP
+#define COMMANDLOG_HPP
+
+#include "Array.hpp"
+#include "UniString.hpp"
+
+#include <string>
+
+#define LOG_PRINTF(fmtIndex, argIndex) __attribute__((format(printf, fmtIndex, argIndex)))
+
+// A line formatted printf-style into 512 bytes: at most 511 characters.
+std::string FormatLogLine(const char* format, ...) LOG_PRINTF(1, 2);
+
+// Texts are written unchanged; a '%' in them is no directive.
+void ShowReport(const char* text);
+void VerboseReport(const char* text);
+
+void DebugLog(const char* format, ...) LOG_PRINTF(1, 2);
+void Log(const char* format, ...) LOG_PRINTF(1, 2);
+void LogAndReport(const char* format, ...) LOG_PRINTF(1, 2);
+
+void ClearLog();
+void LogSeparator();
+void LogStart(const GS::UniString& operationName);
+void LogSuccess(const GS::UniString& operationName);
+void LogFailed(const GS::UniString& operationName);
+
+void ShowCommandLog(const GS::UniString& operationName);
+void ShowLogWindow(const GS::UniString& title, const GS::UniString& operationName);
+
+const GS::Array<GS::UniString>& CommandLog();
+
+#endif

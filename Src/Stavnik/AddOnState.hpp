@@ -1,0 +1,36 @@
+// The add-on's state, alive from the module's load until ARCHICAD unloads it.
+#ifndef ADDONSTATE_HPP
+#define ADDONSTATE_HPP
+
+#include "GSRoot.hpp"
+#include "Guid.hpp"
+#include "Windows.h"
+
+#include <string>
+
+struct AddOnState {
+    // Empty until config.ini has been read.
+    std::string pluginName;
+    std::string browserVersion;
+    std::string platformPluginName;
+    std::string platformPluginVersion;
+    bool verboseMode = false;
+    // UTF-8, whole however long: a cut path would name another folder.
+    std::string downloadFolderPath;
+    HWND browserWindow = nullptr;
+    DWORD browserProcessId = 0;
+    UInt32 browserStartPending = 0;
+    bool paletteClosedByUser = false;
+    Int16 paletteOffsetX = 50;
+    Int16 paletteOffsetY = 50;
+};
+
+AddOnState& AddOnGlobals();
+
+extern const GS::Guid paletteGuid;
+// The sum of the four 32-bit words of paletteGuid, as the host keys the palette.
+extern const Int32 paletteReferenceId;
+
+Int32 ComputePaletteReferenceId(const GS::Guid& guid);
+
+#endif

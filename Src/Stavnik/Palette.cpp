@@ -1,0 +1,3 @@
+#include "Palette.hpp"
+
+GSErrCode PaletteControlCallBack(Int32, API_PaletteMessageID, GSIntPtr) { return NoError; }

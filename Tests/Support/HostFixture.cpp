@@ -1,0 +1,73 @@
+#include "HostFixture.hpp"
+#include "BM.hpp"
+#include "CommandLog.hpp"
+#include "Stavnik/AddOnState.hpp"
+
+#include "ACAPinc.h"
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace TestSupport {
+
+void ResetAddOnState() {
+    AddOnGlobals() = AddOnState();
+    ClearLog();
+}
+
+std::string ModulePath() { return QUILLANE_MODULE_PATH; }
+
+std::string ModulePathOfVersion(int version) {
+    std::string path = ModulePath();
+    std::string own = "Quillane_" + std::to_string(AC_VERSION) + "_";
+    std::string other = "Quillane_" + std::to_string(version) + "_";
+    size_t at = path.rfind(own);
+    if (at != std::string::npos)
+        path.replace(at, own.size(), other);
+    return path;
+}
+
+void HostFixture::SetUp() {
+    Sim::Host::Reset();
+    ResetAddOnState();
+    handlesAtStart = BM::OutstandingHandles();
+    ptrsAtStart = BM::OutstandingPtrs();
+}
+
+void HostFixture::TearDown() {
+    EXPECT_EQ(BM::OutstandingHandles(), handlesAtStart) << "handles left outstanding";
+    EXPECT_EQ(BM::OutstandingPtrs(), ptrsAtStart) << "pointers left outstanding";
+    Sim::Host::Shutdown();
+    ResetAddOnState();
+}
+
+void HostFixture::StartInProcessAddOn(const std::string& folder) {
+    moduleFolder = Sim::Host::Get().MachinePath(folder);
+    Sim::ModuleEntries entries;
+    entries.getExportedFuncAddrs = GetExportedFuncAddrs;
+    entries.setImportedFuncAddrs = SetImportedFuncAddrs;
+    entries.checkEnvironment = CheckEnvironment;
+    entries.registerInterface = RegisterInterface;
+    entries.initialize = Initialize;
+    entries.freeData = FreeData;
+    std::string error;
+    ASSERT_TRUE(Sim::AttachAddOn(entries, moduleFolder + "/Quillane_" + std::to_string(AC_VERSION) + "_x64_eng.so",
+                                 error))
+        << error;
+    ASSERT_TRUE(Sim::StartAddOn(error)) << error;
+}
+
+bool HostFixture::LoadModule(const std::string& folder, std::string& error) {
+    moduleFolder = Sim::Host::Get().MachinePath(folder);
+    fs::path target = fs::path(moduleFolder) / fs::path(ModulePath()).filename();
+    std::error_code ec;
+    fs::copy_file(ModulePath(), target, fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+        error = ec.message();
+        return false;
+    }
+    return Sim::LoadAddOn(target.string(), error);
+}
+
+} // namespace TestSupport

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds the three versions and runs every test.
+#   Tools/run-tests.sh                 all versions, build/
+#   Tools/run-tests.sh --sanitize 22   one version under ASan and UBSan, build-sanitize/
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash Tools/install-deps.sh
+jobs=$(nproc)
+if [ "${1:-}" = "--sanitize" ]; then
+    version=${2:-22}
+    cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUILLANE_SANITIZE=ON \
+          -DQUILLANE_AC_VERSIONS="$version" -DQUILLANE_BENCHMARKS=OFF >/dev/null
+    cmake --build build-sanitize -j "$jobs"
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+else
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build build -j "$jobs"
+    ctest --test-dir build --output-on-failure -j "$jobs"
+fi
