@@ -1,0 +1,72 @@
+#include "CommandLog.hpp"
+#include "HostUtilities.hpp"
+#include "Support/HostFixture.hpp"
+
+#include "SimDatabase.hpp"
+#include "SimFaults.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string LastLogLine() {
+    return CommandLog().IsEmpty() ? std::string() : CommandLog().GetLast().ToCStr(CC_Default).Str();
+}
+
+class HostUtilitiesTest : public TestSupport::HostFixture {};
+
+TEST_F(HostUtilitiesTest, DatabaseOffset) {
+    Sim::GetDatabase().offset = {12.5, -3.25};
+    API_Coord offset = {};
+    EXPECT_EQ(GetDatabaseOffset(offset), NoError);
+    EXPECT_DOUBLE_EQ(offset.x, 12.5);
+    EXPECT_DOUBLE_EQ(offset.y, -3.25);
+
+    Sim::FailNext("GOFS", APIERR_BADDATABASE);
+    EXPECT_EQ(GetDatabaseOffset(offset), APIERR_BADDATABASE);
+    EXPECT_EQ(LastLogLine(), "Error: APIDb_GetOffsetID: APIERR_BADDATABASE");
+}
+
+TEST_F(HostUtilitiesTest, SuspendGroupsAreSwitchedOnAndRestored) {
+    for (bool before : {false, true}) {
+        Sim::GetDatabase().suspendGroups = before;
+        int toggles = Sim::CallCount("SUSP");
+        bool wasOn = !before;
+        EnsureSuspendGroups(wasOn);
+        EXPECT_EQ(wasOn, before);
+        EXPECT_TRUE(Sim::GetDatabase().suspendGroups);
+        RestoreSuspendGroups(wasOn);
+        EXPECT_EQ(Sim::GetDatabase().suspendGroups, before);
+        EXPECT_EQ(Sim::CallCount("SUSP") - toggles, before ? 0 : 2);
+    }
+}
+
+TEST_F(HostUtilitiesTest, GuidFromText) {
+    struct Case {
+        const char* text;
+        const char* expected; // nullptr: the null GUID and the error line
+    } cases[] = {
+        {"{6B9C1E52-1F44-4C3A-9D1B-2A7E5C0F9A11}", "6B9C1E52-1F44-4C3A-9D1B-2A7E5C0F9A11"},
+        {"{6b9c1e52-1f44-4c3a-9d1b-2a7e5c0f9a11}-{00000000-0000-0000-0000-000000000000}",
+         "6B9C1E52-1F44-4C3A-9D1B-2A7E5C0F9A11"},
+        {"6B9C1E52-1F44-4C3A-9D1B-2A7E5C0F9A11", "6B9C1E52-1F44-4C3A-9D1B-2A7E5C0F9A11"},
+        {"no guid at all", nullptr},
+        {"", nullptr},
+        {"{6B9C1E52-1F44-4C3A-9D1B-2A7E5C0F9A1}", nullptr},
+    };
+    for (const Case& c : cases) {
+        ClearLog();
+        GS::Guid guid = GuidFromString(c.text);
+        if (c.expected != nullptr) {
+            EXPECT_EQ(guid.ToUniString().ToCStr().Str(), c.expected) << c.text;
+            EXPECT_TRUE(CommandLog().IsEmpty());
+        } else {
+            EXPECT_TRUE(guid.IsNull()) << c.text;
+            EXPECT_EQ(LastLogLine(), "Error: GS::GUIDInvalidString : ???") << c.text;
+        }
+    }
+}
+
+} // namespace
