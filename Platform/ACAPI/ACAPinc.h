@@ -2,6 +2,7 @@
 #ifndef ACAPINC_H
 #define ACAPINC_H
 
+#include "ACAPI_Elements.h"
 #include "APIdefs_Base.h"
 #include "APIdefs_Binding.h"
 #include "APIdefs_Database.h"

@@ -2,9 +2,11 @@
 #include "SimFaults.hpp"
 #include "SimOutput.hpp"
 #include "SimSelectors.hpp"
+#include "SimUndo.hpp"
 #include "ACAPinc.h"
 #include "BM.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Sim {
@@ -19,6 +21,7 @@ API_Guid Database::Create(API_ElemTypeID type) {
     element.record.header.typeID = type;
     element.record.header.guid = GSGuid2APIGuid(guid);
     element.record.header.layer = 1;
+    GetUndo().Record(element.record.header.guid, nullptr);
     elements.emplace(element.record.header.guid, element);
     order.push_back(element.record.header.guid);
     return element.record.header.guid;
@@ -32,6 +35,7 @@ API_Guid Database::Duplicate(const API_Guid& source) {
     GS::Guid guid;
     guid.Generate();
     copy.record.header.guid = GSGuid2APIGuid(guid);
+    GetUndo().Record(copy.record.header.guid, nullptr);
     elements.emplace(copy.record.header.guid, copy);
     order.push_back(copy.record.header.guid);
     return copy.record.header.guid;
@@ -40,6 +44,40 @@ API_Guid Database::Duplicate(const API_Guid& source) {
 Element* Database::Find(const API_Guid& guid) {
     auto it = elements.find(guid);
     return it == elements.end() ? nullptr : &it->second;
+}
+
+Element* Database::Modify(const API_Guid& guid) {
+    Element* element = Find(guid);
+    if (element != nullptr)
+        GetUndo().Record(guid, element);
+    return element;
+}
+
+bool Database::Remove(const API_Guid& guid) {
+    Element* element = Find(guid);
+    if (element == nullptr)
+        return false;
+    GetUndo().Record(guid, element);
+    elements.erase(guid);
+    order.erase(std::find(order.begin(), order.end(), guid));
+    return true;
+}
+
+void Database::Restore(const API_Guid& guid, const std::optional<Element>& state) {
+    auto it = elements.find(guid);
+    if (!state) {
+        if (it != elements.end()) {
+            elements.erase(it);
+            order.erase(std::find(order.begin(), order.end(), guid));
+        }
+        return;
+    }
+    if (it == elements.end()) {
+        elements.emplace(guid, *state);
+        order.push_back(guid);
+    } else {
+        it->second = *state;
+    }
 }
 
 namespace {
@@ -134,7 +172,7 @@ GSErrCode ACAPI_Element_SetUserData(API_Elem_Head* elemHead, const API_ElementUs
         return err;
     if (elemHead == nullptr || userData == nullptr)
         return APIERR_BADPARS;
-    Sim::Element* element = Sim::GetDatabase().Find(elemHead->guid);
+    Sim::Element* element = Sim::GetDatabase().Modify(elemHead->guid);
     if (element == nullptr)
         return APIERR_BADID;
     if (userData->platformSign != GS_WIN_PLATFORM_SIGN)
@@ -162,6 +200,7 @@ GSErrCode ACAPI_Element_DeleteUserData(API_Elem_Head* elemHead) {
         return APIERR_BADID;
     if (!element->hasUserData)
         return APIERR_NOUSERDATA;
+    element = Sim::GetDatabase().Modify(elemHead->guid);
     element->hasUserData = false;
     element->userData = Sim::UserData();
     return NoError;

@@ -6,6 +6,7 @@
 #include "APIdefs_Database.h"
 #include "APIdefs_Elements.h"
 
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -22,6 +23,9 @@ struct Element {
     API_Element record;
     bool hasUserData = false;
     UserData userData;
+    // What the element-list filters test.
+    bool editable = true;
+    bool onVisibleLayer = true;
 };
 
 class Database : public Piece {
@@ -31,6 +35,11 @@ public:
     // A copy of the element with its user data, without notification.
     API_Guid Duplicate(const API_Guid& source);
     Element* Find(const API_Guid& guid);
+    // The element, for a change: the undo journal keeps what it replaces.
+    Element* Modify(const API_Guid& guid);
+    bool Remove(const API_Guid& guid);
+    // Puts an element back as it was (none: removes it), outside the journal.
+    void Restore(const API_Guid& guid, const std::optional<Element>& state);
     const std::vector<API_Guid>& Order() const { return order; }
 
     bool suspendGroups = false;
