@@ -1,0 +1,27 @@
+// Listing of placed doors, windows and objects with their GDL parameters.
+#ifndef LIBPARTLISTING_HPP
+#define LIBPARTLISTING_HPP
+
+#include "StatusCode.hpp"
+
+#include "GSRoot.hpp"
+
+#include <json/json.h>
+
+#include <string>
+
+namespace GetAllGdlElements {
+struct Type {
+    Int32 typeID;
+    std::string name;
+};
+} // namespace GetAllGdlElements
+
+StatusCode GetAllGdlElements(std::string& reply, const Json::Value& attributeFilterList,
+                             const Json::Value& typeFilterList);
+StatusCode GetSelectedGdlElements(std::string& reply);
+
+// Whether the file lies inside the folder: the folder's path followed by a separator.
+bool IsInsideFolder(const std::string& filePath, const std::string& folderPath);
+
+#endif
