@@ -1,10 +1,9 @@
 #include "LibraryDownload.hpp"
 #include "ApiErrorName.hpp"
 #include "CommandLog.hpp"
-#include "Stavnik/ResourceIds.hpp"
-
 #include "LibraryFolders.hpp"
 #include "Stavnik/AddOnState.hpp"
+#include "Stavnik/ResourceIds.hpp"
 
 #include "ACAPinc.h"
 #include "File.hpp"
@@ -24,6 +23,7 @@ constexpr IO::FileSystem::SpecLocId DownloadFolderParent = static_cast<IO::FileS
 const char* const UserAgent = "ArchiCAD - AddOn";
 constexpr size_t MaxProxyLength = 1023;
 constexpr USize MaxFileNameLength = 255;
+constexpr size_t MaxWriteChunk = size_t(1) << 30;
 
 // libcurl's global state and easy handle of one download, cleaned up on every path.
 struct CurlSession {
@@ -66,8 +66,11 @@ bool WriteLibraryFile(const IO::Location& target, const std::vector<char>& bytes
         err = file.GetStatus();
         if (err == NoError)
             err = file.Open(IO::File::WriteEmptyMode);
-        if (err == NoError && !bytes.empty())
-            err = file.WriteBin(bytes.data(), static_cast<USize>(bytes.size()));
+        // The platform writes at most 4 GiB at once.
+        for (size_t at = 0; err == NoError && at < bytes.size(); at += MaxWriteChunk) {
+            size_t count = std::min(MaxWriteChunk, bytes.size() - at);
+            err = file.WriteBin(bytes.data() + at, static_cast<USize>(count));
+        }
         if (GSErrCode closeErr = file.Close(); err == NoError)
             err = closeErr;
     }
