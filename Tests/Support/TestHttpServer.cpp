@@ -1,6 +1,7 @@
 #include "TestHttpServer.hpp"
 
 #include <csignal>
+#include <fcntl.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,9 +22,10 @@ TestHttpServer::TestHttpServer(Kind kind, const std::string& docroot) : kind(kin
     std::string script = std::string(QUILLANE_SOURCE_DIR) + "/Tests/Support/http_server.py";
     int toChild[2];
     int fromChild[2];
-    if (pipe(toChild) != 0)
+    // Close-on-exec, so that no other server inherits this one's input and keeps it alive.
+    if (pipe2(toChild, O_CLOEXEC) != 0)
         return;
-    if (pipe(fromChild) != 0) {
+    if (pipe2(fromChild, O_CLOEXEC) != 0) {
         close(toChild[0]);
         close(toChild[1]);
         return;
