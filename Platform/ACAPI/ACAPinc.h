@@ -10,6 +10,7 @@
 #include "APIdefs_Errors.h"
 #include "APIdefs_Registration.h"
 #include "APIdefs_Resources.h"
+#include "ACAPI_Libraries.h"
 #include "Array.hpp"
 #include "Location.hpp"
 
