@@ -84,6 +84,11 @@ bool Attributes::Delete(API_AttrTypeID type, API_AttributeIndex index) {
     return true;
 }
 
+void Attributes::Clear(API_AttrTypeID type) {
+    if (IsValidType(type))
+        TableOf(type) = Table();
+}
+
 StoredAttribute* Attributes::Find(API_AttrTypeID type, API_AttributeIndex index) {
     if (!IsValidType(type) || index < 1)
         return nullptr;

@@ -33,6 +33,8 @@ public:
     API_AttributeIndex Add(const API_Attribute& record, const GS::UniString& name);
     API_AttributeIndex Add(StoredAttribute attribute);
     bool Delete(API_AttrTypeID type, API_AttributeIndex index);
+    // Empties the table of the type, indexes included.
+    void Clear(API_AttrTypeID type);
 
     StoredAttribute* Find(API_AttrTypeID type, API_AttributeIndex index);
     // 0 when no attribute of the type has the name.
