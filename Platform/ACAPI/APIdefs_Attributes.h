@@ -21,8 +21,9 @@ enum API_AttrTypeID : Int32 {
     API_LastAttributeID = 7
 };
 
-// Every attribute starts with this head. Reading by name: index 0 and the name
-// in uniStringNamePtr (or, without it, in name).
+// Every attribute starts with this head. The name is the text uniStringNamePtr
+// points to, or, when that is absent or empty, the 8-bit name. Reading by name:
+// index 0.
 struct API_Attr_Head {
     API_AttrTypeID typeID;
     API_AttributeIndex index;

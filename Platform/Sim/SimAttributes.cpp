@@ -141,7 +141,7 @@ bool Attributes::Rename(API_AttrTypeID type, API_AttributeIndex index, const GS:
 namespace {
 
 GS::UniString NameOf(const API_Attr_Head& head) {
-    if (head.uniStringNamePtr != nullptr)
+    if (head.uniStringNamePtr != nullptr && !head.uniStringNamePtr->IsEmpty())
         return *head.uniStringNamePtr;
     return GS::UniString(head.name, static_cast<USize>(strnlen(head.name, sizeof(head.name))), CC_Default);
 }
