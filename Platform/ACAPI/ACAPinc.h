@@ -2,14 +2,17 @@
 #ifndef ACAPINC_H
 #define ACAPINC_H
 
+#include "APIdefs_Attributes.h"
 #include "APIdefs_Base.h"
 #include "APIdefs_Binding.h"
 #include "APIdefs_Database.h"
 #include "APIdefs_Elements.h"
 #include "APIdefs_Environment.h"
+#include "APIdefs_LibParts.h"
 #include "APIdefs_Errors.h"
 #include "APIdefs_Registration.h"
 #include "APIdefs_Resources.h"
+#include "ACAPI_Attributes.h"
 #include "ACAPI_Libraries.h"
 #include "Array.hpp"
 #include "Location.hpp"
