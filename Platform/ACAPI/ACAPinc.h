@@ -2,15 +2,19 @@
 #ifndef ACAPINC_H
 #define ACAPINC_H
 
-#include "ACAPI_Elements.h"
+#include "APIdefs_Attributes.h"
 #include "APIdefs_Base.h"
 #include "APIdefs_Binding.h"
 #include "APIdefs_Database.h"
 #include "APIdefs_Elements.h"
 #include "APIdefs_Environment.h"
+#include "APIdefs_LibParts.h"
 #include "APIdefs_Errors.h"
 #include "APIdefs_Registration.h"
 #include "APIdefs_Resources.h"
+#include "ACAPI_Attributes.h"
+#include "ACAPI_Elements.h"
+#include "ACAPI_Libraries.h"
 #include "Array.hpp"
 #include "Location.hpp"
 

@@ -1,0 +1,65 @@
+// The project's libraries in the simulated ARCHICAD: the library folders and
+// the library parts read from the part files in them.
+#ifndef SIMLIBRARIES_HPP
+#define SIMLIBRARIES_HPP
+
+#include "SimHost.hpp"
+#include "ACAPI_Libraries.h"
+#include "Guid.hpp"
+
+#include <string>
+#include <vector>
+
+namespace Sim {
+
+// One GDL parameter of a part, as the part file gives it.
+struct LibPartParameter {
+    std::string name;
+    Int32 typeCode = 0;
+    // Rows and columns of an array parameter; 0 for a single value.
+    Int32 dim1 = 0;
+    Int32 dim2 = 0;
+    // Text parameters (type 12) hold texts, every other type numbers; row after row.
+    std::vector<double> numbers;
+    std::vector<std::u16string> texts;
+    std::u16string description;
+};
+
+struct LibPart {
+    std::u16string name;
+    GS::Guid guid;
+    GS::Guid revision;
+    // Unique id of the subtype the part derives from; empty for none.
+    std::string parent;
+    // "door", "window", "object" or "lamp".
+    std::string type;
+    std::string filePath;
+    std::string libraryFolder;
+    std::vector<LibPartParameter> parameters;
+
+    // "{guid}-{revision}"
+    std::string UniqueId() const;
+};
+
+// Reads a part file; false, with the reason, when it doesn't parse.
+bool ReadLibPartFile(const std::string& path, LibPart& part, std::string& error);
+
+class Libraries : public Piece {
+public:
+    // The project's library list in its order; tests may seed it.
+    std::vector<API_LibraryInfo> libraries;
+    // The loaded parts; a part's library index is its position plus one.
+    std::vector<LibPart> parts;
+    // How often the parts were read from the folders.
+    int loadCount = 0;
+
+    // Reads the part files of every listed folder afresh.
+    void Load();
+    const LibPart* Part(Int32 libIndex) const;
+};
+
+Libraries& GetLibraries();
+
+} // namespace Sim
+
+#endif

@@ -1,0 +1,122 @@
+#include "Support/HostFixture.hpp"
+
+#include "ACAPinc.h"
+#include "SimFaults.hpp"
+#include "SimLibraries.hpp"
+#include "SimOutput.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+void WriteFile(const std::string& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+const char* const DoorPart = R"({
+  "name": "Door Panel 90",
+  "guid": "6B9C1E52-1F44-4C3A-9D1B-2A7E5C0F9A11",
+  "parent": "{11E85B84-8DD1-491B-A2FE-337454A91545}-{00000000-0000-0000-0000-000000000000}",
+  "type": "door",
+  "parameters": [
+    { "name": "A", "type": 2, "value": 0.9, "description": "Width" },
+    { "name": "Manufacturer", "type": 12, "value": "Acme \u00e9" },
+    { "name": "lining", "type": 13, "value": true },
+    { "name": "widths", "type": 2, "dim1": 2, "dim2": 3, "values": [0.1, 0.2, 0.3, 0.4, 0.5, 0.6] },
+    { "name": "labels", "type": 12, "dim1": 1, "dim2": 2, "values": ["left", "right"] }
+  ]
+})";
+
+class SimLibrariesTest : public TestSupport::HostFixture {
+protected:
+    void SetUp() override {
+        HostFixture::SetUp();
+        folder = Sim::Host::Get().MachinePath("Library");
+    }
+    GSErrCode LoadFolder() {
+        GS::Array<API_LibraryInfo> list;
+        API_LibraryInfo library;
+        library.location = IO::Location(folder.c_str());
+        list.Push(library);
+        return ACAPI_Environment(APIEnv_SetLibrariesID, &list);
+    }
+    std::string folder;
+};
+
+TEST_F(SimLibrariesTest, LoadingAFolderReadsItsPartFilesWithTheirParameters) {
+    WriteFile(folder + "/Door.GSM", DoorPart);
+    WriteFile(folder + "/notes.txt", DoorPart);
+    ASSERT_EQ(LoadFolder(), NoError);
+
+    const auto& parts = Sim::GetLibraries().parts;
+    ASSERT_EQ(parts.size(), 1u);
+    const Sim::LibPart& door = parts[0];
+    EXPECT_EQ(door.name, u"Door Panel 90");
+    EXPECT_EQ(door.UniqueId(),
+              "{6B9C1E52-1F44-4C3A-9D1B-2A7E5C0F9A11}-{00000000-0000-0000-0000-000000000000}");
+    EXPECT_EQ(door.parent, "{11E85B84-8DD1-491B-A2FE-337454A91545}-{00000000-0000-0000-0000-000000000000}");
+    EXPECT_EQ(door.type, "door");
+    EXPECT_EQ(door.filePath, folder + "/Door.GSM");
+    EXPECT_EQ(door.libraryFolder, folder);
+    ASSERT_EQ(door.parameters.size(), 5u);
+    EXPECT_EQ(door.parameters[0].name, "A");
+    EXPECT_EQ(door.parameters[0].typeCode, 2);
+    EXPECT_EQ(door.parameters[0].numbers, std::vector<double>{0.9});
+    EXPECT_EQ(door.parameters[0].description, u"Width");
+    EXPECT_EQ(door.parameters[1].texts, std::vector<std::u16string>{u"Acme \u00e9"});
+    EXPECT_EQ(door.parameters[2].numbers, std::vector<double>{1.0});
+    EXPECT_EQ(door.parameters[3].dim1, 2);
+    EXPECT_EQ(door.parameters[3].dim2, 3);
+    EXPECT_EQ(door.parameters[3].numbers.size(), 6u);
+    EXPECT_EQ(door.parameters[4].texts, (std::vector<std::u16string>{u"left", u"right"}));
+    EXPECT_EQ(Sim::GetLibraries().Part(1), &door);
+    EXPECT_EQ(Sim::GetLibraries().Part(2), nullptr);
+
+    GS::Array<API_LibraryInfo> list;
+    ASSERT_EQ(ACAPI_Environment(APIEnv_GetLibrariesID, &list), NoError);
+    ASSERT_EQ(list.GetSize(), 1u);
+    EXPECT_EQ(list[0].location, IO::Location(folder.c_str()));
+    EXPECT_EQ(list[0].name, GS::UniString("Library"));
+}
+
+TEST_F(SimLibrariesTest, FilesThatDontParseAreSkippedWithADebuggerLine) {
+    const char* const broken[] = {
+        "not json",
+        "[1]",
+        R"({"guid": "6B9C1E52-1F44-4C3A-9D1B-2A7E5C0F9A11", "type": "door"})",
+        R"({"name": "X", "guid": "no guid", "type": "door"})",
+        R"({"name": "X", "guid": "6B9C1E52-1F44-4C3A-9D1B-2A7E5C0F9A11", "type": "wall"})",
+        R"({"name": "X", "guid": "6B9C1E52-1F44-4C3A-9D1B-2A7E5C0F9A11", "type": "door",
+            "parameters": [{"name": "A", "type": 12, "value": 1}]})",
+        R"({"name": "X", "guid": "6B9C1E52-1F44-4C3A-9D1B-2A7E5C0F9A11", "type": "door",
+            "parameters": [{"name": "A", "type": 2, "dim1": 2, "dim2": 2, "values": [1, 2, 3]}]})",
+        R"({"name": "X", "guid": "6B9C1E52-1F44-4C3A-9D1B-2A7E5C0F9A11", "type": "door",
+            "parameters": [{"name": "A", "type": 99, "value": 1}]})",
+    };
+    int n = 0;
+    for (const char* text : broken)
+        WriteFile(folder + "/broken" + std::to_string(n++) + ".gsm", text);
+    WriteFile(folder + "/good.gsm", DoorPart);
+    ASSERT_EQ(LoadFolder(), NoError);
+    ASSERT_EQ(Sim::GetLibraries().parts.size(), 1u);
+    EXPECT_EQ(Sim::GetLibraries().parts[0].name, u"Door Panel 90");
+    EXPECT_EQ(Sim::GetOutput().debugLines.size(), std::size(broken));
+}
+
+TEST_F(SimLibrariesTest, ReloadReadsTheFoldersAgainInAStableOrder) {
+    WriteFile(folder + "/b.gsm", DoorPart);
+    ASSERT_EQ(LoadFolder(), NoError);
+    std::string window = DoorPart;
+    window.replace(window.find("Door Panel 90"), 13, "Window");
+    WriteFile(folder + "/a.gsm", window);
+    EXPECT_EQ(Sim::GetLibraries().parts.size(), 1u);
+    ASSERT_EQ(ACAPI_Automate(APIDo_ReloadLibrariesID), NoError);
+    const auto& parts = Sim::GetLibraries().parts;
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[0].name, u"Window");
+    EXPECT_EQ(parts[1].name, u"Door Panel 90");
+}
+
+} // namespace

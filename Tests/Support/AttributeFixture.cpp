@@ -1,0 +1,67 @@
+#include "AttributeFixture.hpp"
+#include "SimAttributes.hpp"
+#include "SimOutput.hpp"
+
+#include "CommandLog.hpp"
+#include "Stavnik/AddOnState.hpp"
+
+namespace TestSupport {
+
+void AttributeFixture::SetUp() {
+    HostFixture::SetUp();
+    AddOnGlobals().verboseMode = true;
+}
+
+void AttributeFixture::SetPens(const std::vector<PenColor>& pens) {
+    // A quarter above the channel, so the host's reals truncate back to it.
+    auto fraction = [](short channel) { return (channel + 0.25) / 255.0; };
+    for (const PenColor& pen : pens)
+        Sim::GetAttributes().SetPen(pen.index, fraction(pen.red), fraction(pen.green), fraction(pen.blue));
+}
+
+std::vector<std::string> AttributeFixture::Reports() {
+    std::vector<std::string> lines;
+    for (const Sim::ReportLine& line : Sim::GetOutput().reports)
+        lines.push_back(line.text);
+    return lines;
+}
+
+std::vector<std::string> AttributeFixture::LogLines() {
+    std::vector<std::string> lines;
+    for (const GS::UniString& line : CommandLog())
+        lines.push_back(line.ToCStr(CC_Default).Str());
+    return lines;
+}
+
+Json::Value AttributeFixture::ParseJson(const std::string& text) {
+    Json::Value value;
+    Json::Reader reader;
+    EXPECT_TRUE(reader.parse(text, value)) << text;
+    return value;
+}
+
+StatusCode RecordingSection::Import(AttributeHandler& handler, const Json::Value& section,
+                                    bool modifyComposites) {
+    journal.push_back("Import " + name);
+    received = section;
+    receivedModify = modifyComposites;
+    return onImport ? onImport(handler, section) : StatusOk;
+}
+
+StatusCode RecordingSection::Write(AttributeHandler& handler, Json::Value& entries,
+                                   AttributeIndexSet& emptyFills) {
+    journal.push_back("Write " + name);
+    return onWrite ? onWrite(handler, entries, emptyFills) : StatusOk;
+}
+
+AttributeSectionSet RecordingSections::Set() {
+    AttributeSectionSet set;
+    set.Set(AttributeSectionKind::Patterns, &patterns);
+    set.Set(AttributeSectionKind::Surfaces, &surfaces);
+    set.Set(AttributeSectionKind::BuildingMaterials, &buildingMaterials);
+    set.Set(AttributeSectionKind::Composites, &composites);
+    set.Set(AttributeSectionKind::Layers, &layers);
+    return set;
+}
+
+} // namespace TestSupport

@@ -1,0 +1,66 @@
+// A fresh host with verbose reports on, pens to seed, and attribute sections
+// that record what the attribute handler's drivers ask of them.
+#ifndef ATTRIBUTEFIXTURE_HPP
+#define ATTRIBUTEFIXTURE_HPP
+
+#include "HostFixture.hpp"
+
+#include "Bim/AttributeHandler.hpp"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace TestSupport {
+
+struct PenColor {
+    short index;
+    short red, green, blue;
+};
+
+class AttributeFixture : public HostFixture {
+protected:
+    void SetUp() override;
+
+    // Pens whose channels read back as exactly these 0-255 values.
+    static void SetPens(const std::vector<PenColor>& pens);
+    static std::vector<std::string> Reports();
+    static std::vector<std::string> LogLines();
+    static Json::Value ParseJson(const std::string& text);
+};
+
+// Records every call as "Import <Section>" or "Write <Section>" into a shared
+// journal, with the section value it was given; optional hooks act and answer.
+class RecordingSection : public AttributeSection {
+public:
+    RecordingSection(std::string name, std::vector<std::string>& journal)
+        : name(std::move(name)), journal(journal) {}
+
+    StatusCode Import(AttributeHandler& handler, const Json::Value& section, bool modifyComposites) override;
+    StatusCode Write(AttributeHandler& handler, Json::Value& entries, AttributeIndexSet& emptyFills) override;
+
+    std::function<StatusCode(AttributeHandler&, const Json::Value&)> onImport;
+    std::function<StatusCode(AttributeHandler&, Json::Value&, AttributeIndexSet&)> onWrite;
+    Json::Value received;
+    bool receivedModify = false;
+
+private:
+    std::string name;
+    std::vector<std::string>& journal;
+};
+
+// All five sections recording into one journal.
+struct RecordingSections {
+    std::vector<std::string> journal;
+    RecordingSection patterns{"Patterns", journal};
+    RecordingSection surfaces{"Surfaces", journal};
+    RecordingSection buildingMaterials{"BuildingMaterials", journal};
+    RecordingSection composites{"Composites", journal};
+    RecordingSection layers{"Layers", journal};
+
+    AttributeSectionSet Set();
+};
+
+} // namespace TestSupport
+
+#endif
