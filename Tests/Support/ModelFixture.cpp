@@ -9,6 +9,12 @@ namespace TestSupport {
 
 void ModelFixture::SetUp() {
     HostFixture::SetUp();
+    Restart();
+}
+
+void ModelFixture::Restart() {
+    if (!moduleFolder.empty())
+        Sim::Host::Reset();
     StartInProcessAddOn();
     AddOnGlobals().verboseMode = true;
     Sim::GetOutput().reports.clear();

@@ -13,6 +13,8 @@ namespace TestSupport {
 class ModelFixture : public HostFixture {
 protected:
     void SetUp() override;
+    // A fresh project for the next case of a table, with the add-on started again.
+    void Restart();
 
     std::vector<std::string> LogLines() const;
     std::vector<std::string> ReportTexts() const;
