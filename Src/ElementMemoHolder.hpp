@@ -3,6 +3,7 @@
 #define ELEMENTMEMOHOLDER_HPP
 
 #include "ACAPinc.h"
+#include "BM.hpp"
 
 #include <cstring>
 

@@ -10,12 +10,13 @@
 
 #include <string>
 
-namespace GetAllGdlElements {
-struct Type {
-    Int32 typeID;
-    std::string name;
+// The element types that GET-ALL lists, each with its name.
+struct GetAllGdlElements {
+    struct Type {
+        Int32 typeID;
+        std::string name;
+    };
 };
-} // namespace GetAllGdlElements
 
 StatusCode GetAllGdlElements(std::string& reply, const Json::Value& attributeFilterList,
                              const Json::Value& typeFilterList);

@@ -6,6 +6,7 @@
 #include "APIdefs_Database.h"
 #include "APIdefs_Elements.h"
 #include "APIdefs_Memo.h"
+#include "SimLibraries.hpp"
 
 #include <optional>
 #include <unordered_map>
@@ -33,6 +34,8 @@ struct Element {
     bool hasUserData = false;
     UserData userData;
     MemoPolygon polygon;
+    // The GDL parameters of a library-part element, in the memo's order.
+    std::vector<LibPartParameter> params;
     // What the element-list filters test.
     bool editable = true;
     bool onVisibleLayer = true;

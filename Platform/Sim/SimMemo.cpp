@@ -1,6 +1,7 @@
 // Element memos of the simulated ARCHICAD.
 #include "SimDatabase.hpp"
 #include "SimFaults.hpp"
+#include "SimParameters.hpp"
 #include "ACAPinc.h"
 #include "BM.hpp"
 
@@ -62,6 +63,13 @@ GSErrCode ACAPI_Element_GetMemo(const API_Guid& guid, API_ElementMemo* memo, UIn
             return APIERR_MEMFULL;
         }
     }
+    if ((mask & APIMemoMask_AddPars) != 0 && !element->params.empty()) {
+        memo->params = reinterpret_cast<API_AddParType**>(Sim::ParamListHandle(Sim::ToRecords(element->params)));
+        if (memo->params == nullptr) {
+            ACAPI_DisposeElemMemoHdls(memo);
+            return APIERR_MEMFULL;
+        }
+    }
     return NoError;
 }
 
@@ -74,8 +82,10 @@ GSErrCode ACAPI_DisposeElemMemoHdls(API_ElementMemo* memo) {
     BMKillHandle(reinterpret_cast<GSHandle*>(&memo->pends));
     BMKillHandle(reinterpret_cast<GSHandle*>(&memo->parcs));
     BMKillHandle(reinterpret_cast<GSHandle*>(&memo->vertexIDs));
-    // Only the record handle: nested value handles of parameter records are released with those records.
-    BMKillHandle(reinterpret_cast<GSHandle*>(&memo->params));
+    // Parameter records go with the value blocks of their arrays.
+    GSHandle params = reinterpret_cast<GSHandle>(memo->params);
+    Sim::DisposeParamList(params);
+    memo->params = nullptr;
     *memo = API_ElementMemo{};
     return NoError;
 }

@@ -1,5 +1,6 @@
 #include "SimParameters.hpp"
 #include "BM.hpp"
+#include "SimLibraries.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -97,6 +98,91 @@ void DisposeParamList(GSHandle& list) {
     for (size_t i = 0; i < count; ++i)
         DisposeParam(params[i]);
     BMKillHandle(&list);
+}
+
+} // namespace Sim
+
+namespace Sim {
+
+std::vector<API_AddParType> ToRecords(const std::vector<LibPartParameter>& params) {
+    std::vector<API_AddParType> records;
+    records.reserve(params.size());
+    for (const LibPartParameter& p : params) {
+        auto type = static_cast<API_AddParID>(p.typeCode);
+        const char16_t* description = p.description.c_str();
+        if (p.dim1 == 0 && p.dim2 == 0) {
+            API_AddParType record = type == APIParT_CString
+                                        ? TextParam(p.name.c_str(), p.texts.empty() ? u"" : p.texts[0], description)
+                                        : NumberParam(p.name.c_str(), type, p.numbers.empty() ? 0.0 : p.numbers[0],
+                                                      description);
+            records.push_back(record);
+            continue;
+        }
+        size_t rows = static_cast<size_t>(std::max(p.dim1, 0)), columns = static_cast<size_t>(std::max(p.dim2, 0));
+        if (type == APIParT_CString) {
+            std::vector<std::vector<std::u16string>> cells(rows, std::vector<std::u16string>(columns));
+            for (size_t i = 0; i < rows * columns && i < p.texts.size(); ++i)
+                cells[i / columns][i % columns] = p.texts[i];
+            records.push_back(TextArrayParam(p.name.c_str(), cells));
+        } else {
+            std::vector<std::vector<double>> cells(rows, std::vector<double>(columns, 0.0));
+            for (size_t i = 0; i < rows * columns && i < p.numbers.size(); ++i)
+                cells[i / columns][i % columns] = p.numbers[i];
+            records.push_back(NumberArrayParam(p.name.c_str(), type, cells));
+        }
+        std::copy_n(p.description.begin(), std::min(p.description.size(), API_UAddParDescLen - 1),
+                    records.back().uDescname);
+    }
+    return records;
+}
+
+std::vector<LibPartParameter> FromRecords(API_AddParType** params) {
+    std::vector<LibPartParameter> result;
+    if (params == nullptr)
+        return result;
+    size_t count = static_cast<size_t>(BMGetHandleSize(reinterpret_cast<GSHandle>(params))) / sizeof(API_AddParType);
+    for (size_t i = 0; i < count; ++i) {
+        const API_AddParType& record = (*params)[i];
+        LibPartParameter p;
+        p.name.assign(record.name, strnlen(record.name, sizeof(record.name)));
+        p.typeCode = record.typeID;
+        size_t d = 0;
+        while (d < API_UAddParDescLen && record.uDescname[d] != 0)
+            ++d;
+        p.description.assign(record.uDescname, d);
+        if (record.typeMod != API_ParArray) {
+            if (record.typeID == APIParT_CString) {
+                size_t n = 0;
+                while (n < API_UAddParStrLen && record.value.uStr[n] != 0)
+                    ++n;
+                p.texts.push_back(std::u16string(record.value.uStr, n));
+            } else {
+                p.numbers.push_back(record.value.real);
+            }
+        } else {
+            p.dim1 = record.dim1;
+            p.dim2 = record.dim2;
+            size_t cells = static_cast<size_t>(std::max(record.dim1, 0)) * static_cast<size_t>(std::max(record.dim2, 0));
+            size_t bytes = record.value.array ? static_cast<size_t>(BMGetHandleSize(record.value.array)) : 0;
+            if (record.typeID == APIParT_CString) {
+                const char16_t* units = record.value.array ? reinterpret_cast<const char16_t*>(*record.value.array) : nullptr;
+                size_t total = bytes / sizeof(char16_t), at = 0;
+                for (size_t c = 0; c < cells && at < total; ++c) {
+                    size_t end = at;
+                    while (end < total && units[end] != 0)
+                        ++end;
+                    p.texts.push_back(std::u16string(units + at, end - at));
+                    at = end + 1;
+                }
+            } else {
+                const double* numbers = record.value.array ? reinterpret_cast<const double*>(*record.value.array) : nullptr;
+                for (size_t c = 0; c < cells && c < bytes / sizeof(double); ++c)
+                    p.numbers.push_back(numbers[c]);
+            }
+        }
+        result.push_back(p);
+    }
+    return result;
 }
 
 } // namespace Sim

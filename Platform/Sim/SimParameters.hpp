@@ -27,6 +27,12 @@ void DisposeParam(API_AddParType& param);
 GSHandle ParamListHandle(const std::vector<API_AddParType>& params);
 void DisposeParamList(GSHandle& list);
 
+struct LibPartParameter;
+
+// Between the records and the simulation's own form of a parameter.
+std::vector<API_AddParType> ToRecords(const std::vector<LibPartParameter>& params);
+std::vector<LibPartParameter> FromRecords(API_AddParType** params);
+
 } // namespace Sim
 
 #endif

@@ -1,6 +1,7 @@
 #include "HostFixture.hpp"
 #include "BM.hpp"
 #include "CommandLog.hpp"
+#include "LibPartCache.hpp"
 #include "Stavnik/AddOnState.hpp"
 
 #include "ACAPinc.h"
@@ -14,6 +15,7 @@ namespace TestSupport {
 void ResetAddOnState() {
     AddOnGlobals() = AddOnState();
     ClearLog();
+    ClearLibPartCache();
 }
 
 std::string ModulePath() { return QUILLANE_MODULE_PATH; }

@@ -1,0 +1,109 @@
+#include "SimToolbox.hpp"
+#include "SimDatabase.hpp"
+#include "SimFaults.hpp"
+#include "SimParameters.hpp"
+#include "SimSelectors.hpp"
+
+#include "ACAPinc.h"
+
+#include <cstring>
+
+namespace Sim {
+
+Toolbox& GetToolbox() { return Host::Get().Piece<Toolbox>(); }
+
+ToolDefaults& Toolbox::Defaults(API_ElemTypeID type) {
+    auto it = defaults.find(type);
+    if (it == defaults.end()) {
+        ToolDefaults fresh;
+        std::memset(&fresh.record, 0, sizeof(fresh.record));
+        fresh.record.header.typeID = type;
+        it = defaults.emplace(type, fresh).first;
+    }
+    return it->second;
+}
+
+void ApplyMask(API_Element& target, const API_Element& source, const API_Element& mask) {
+    auto* to = reinterpret_cast<unsigned char*>(&target);
+    const auto* from = reinterpret_cast<const unsigned char*>(&source);
+    const auto* marks = reinterpret_cast<const unsigned char*>(&mask);
+    for (size_t i = sizeof(API_Elem_Head); i < sizeof(API_Element); ++i) {
+        if (marks[i] != 0)
+            to[i] = from[i];
+    }
+}
+
+namespace {
+
+bool IsTool(API_ElemTypeID type) { return type > API_ZombieElemID && type < API_LastElemType; }
+
+GSErrCode SetToolBoxMode(void* par1, void*, void*, void*) {
+    if (par1 == nullptr || !IsTool(static_cast<API_ToolBoxItem*>(par1)->typeID))
+        return APIERR_BADPARS;
+    GetToolbox().current = *static_cast<API_ToolBoxItem*>(par1);
+    return NoError;
+}
+
+GSErrCode OpenSettingsDialog(void* par1, void*, void*, void*) {
+    if (par1 == nullptr)
+        return APIERR_BADPARS;
+    GetToolbox().settingsDialogs.push_back(*static_cast<API_ToolBoxItem*>(par1));
+    return NoError;
+}
+
+const SelectorRegistration kSelectors[] = {
+    {APIEnv_SetToolBoxModeID, SetToolBoxMode},
+    {APIEnv_OpenSettingsDialogID, OpenSettingsDialog},
+};
+
+} // namespace
+
+} // namespace Sim
+
+GSErrCode ACAPI_Element_GetDefaults(API_Element* element, API_ElementMemo* memo) {
+    if (GSErrCode err = Sim::CheckFault("ACAPI_Element_GetDefaults"))
+        return err;
+    if (element == nullptr || !Sim::IsTool(element->header.typeID))
+        return APIERR_BADPARS;
+    const Sim::ToolDefaults& defaults = Sim::GetToolbox().Defaults(element->header.typeID);
+    *element = defaults.record;
+    if (memo != nullptr) {
+        *memo = API_ElementMemo{};
+        if (!defaults.params.empty())
+            memo->params = reinterpret_cast<API_AddParType**>(Sim::ParamListHandle(Sim::ToRecords(defaults.params)));
+    }
+    return NoError;
+}
+
+GSErrCode ACAPI_Element_ChangeDefaults(API_Element* element, API_ElementMemo* memo, const API_Element* mask) {
+    if (GSErrCode err = Sim::CheckFault("ACAPI_Element_ChangeDefaults"))
+        return err;
+    if (element == nullptr || mask == nullptr || !Sim::IsTool(element->header.typeID))
+        return APIERR_BADPARS;
+    Sim::ToolDefaults& defaults = Sim::GetToolbox().Defaults(element->header.typeID);
+    Sim::ApplyMask(defaults.record, *element, *mask);
+    if (memo != nullptr && memo->params != nullptr)
+        defaults.params = Sim::FromRecords(memo->params);
+    return NoError;
+}
+
+GSErrCode ACAPI_Element_Change(API_Element* element, const API_Element* mask, const API_ElementMemo* memo,
+                               UInt64 memoMask, bool) {
+    if (GSErrCode err = Sim::CheckFault("ACAPI_Element_Change"))
+        return err;
+    if (element == nullptr || mask == nullptr)
+        return APIERR_BADPARS;
+    Sim::Element* stored = Sim::GetDatabase().Find(element->header.guid);
+    if (stored == nullptr)
+        return APIERR_BADID;
+    if (stored->record.header.typeID != element->header.typeID)
+        return APIERR_BADELEMENTTYPE;
+    if (!stored->editable)
+        return APIERR_NOTEDITABLE;
+    stored = Sim::GetDatabase().Modify(element->header.guid);
+    Sim::ApplyMask(stored->record, *element, *mask);
+    if ((memoMask & APIMemoMask_AddPars) != 0 && memo != nullptr && memo->params != nullptr)
+        stored->params = Sim::FromRecords(memo->params);
+    *element = stored->record;
+    return NoError;
+}

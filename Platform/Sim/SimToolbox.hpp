@@ -1,0 +1,37 @@
+// Tool defaults and the toolbox of the simulated ARCHICAD.
+#ifndef SIMTOOLBOX_HPP
+#define SIMTOOLBOX_HPP
+
+#include "SimHost.hpp"
+#include "SimLibraries.hpp"
+#include "APIdefs_Elements.h"
+
+#include <map>
+#include <vector>
+
+namespace Sim {
+
+struct ToolDefaults {
+    API_Element record;
+    std::vector<LibPartParameter> params;
+};
+
+class Toolbox : public Piece {
+public:
+    // The tool's defaults, made on first use from a cleared record.
+    ToolDefaults& Defaults(API_ElemTypeID type);
+
+    std::map<Int32, ToolDefaults> defaults;
+    API_ToolBoxItem current = {API_ZombieElemID, APIVarId_Generic};
+    // The tools whose settings dialog was opened, in order.
+    std::vector<API_ToolBoxItem> settingsDialogs;
+};
+
+Toolbox& GetToolbox();
+
+// Copies the bytes of `source` that the mask marks into `target`.
+void ApplyMask(API_Element& target, const API_Element& source, const API_Element& mask);
+
+} // namespace Sim
+
+#endif
