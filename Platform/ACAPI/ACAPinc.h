@@ -8,12 +8,15 @@
 #include "APIdefs_Database.h"
 #include "APIdefs_Elements.h"
 #include "APIdefs_Environment.h"
-#include "APIdefs_LibParts.h"
 #include "APIdefs_Errors.h"
+#include "APIdefs_LibParts.h"
 #include "APIdefs_Registration.h"
 #include "APIdefs_Resources.h"
+#include "APIdefs_Stories.h"
 #include "ACAPI_Attributes.h"
 #include "ACAPI_Libraries.h"
+#include "ACAPI_Memo.h"
+#include "ACAPI_Properties.h"
 #include "Array.hpp"
 #include "Location.hpp"
 
@@ -31,7 +34,8 @@ GSErrCode FreeData();
 GSErrCode ACAPI_Register_Menu(short menuStrResID, short promptStrResID, APIMenuCodeID menuPosCode,
                               GSFlags menuFlags);
 GSErrCode ACAPI_Install_MenuHandler(short menuStrResID, APIMenuCommandProc* handlerProc);
-GSErrCode ACAPI_Notify_CatchNewElement(const API_ToolBoxItem* elemType, APIElementEventHandlerProc* handlerProc);
+GSErrCode ACAPI_Notify_CatchNewElement(const API_ToolBoxItem* elemType,
+                                       APIElementEventHandlerProc* handlerProc);
 GSErrCode ACAPI_Notify_CatchProjectEvent(GSFlags eventTypes, APIProjectEventHandlerProc* handlerProc);
 GSErrCode ACAPI_RegisterModelessWindow(Int32 referenceID, APIPaletteControlCallBackProc* callBackProc,
                                        GSFlags controlFlags, const API_Guid& paletteGuid);
@@ -46,10 +50,12 @@ GSErrCode ACAPI_WriteReport(const char* format, bool withDialog, ...) __attribut
 // Selector calls.
 GSErrCode ACAPI_Environment(API_EnvironmentID code, void* par1 = nullptr, void* par2 = nullptr,
                             void* par3 = nullptr);
-GSErrCode ACAPI_Database(API_DatabaseID code, void* par1 = nullptr, void* par2 = nullptr, void* par3 = nullptr);
+GSErrCode ACAPI_Database(API_DatabaseID code, void* par1 = nullptr, void* par2 = nullptr,
+                         void* par3 = nullptr);
 GSErrCode ACAPI_Goodies(API_GoodiesID code, void* par1 = nullptr, void* par2 = nullptr, void* par3 = nullptr,
                         void* par4 = nullptr);
-GSErrCode ACAPI_Automate(API_AutomateID code, void* par1 = nullptr, void* par2 = nullptr, void* par3 = nullptr);
+GSErrCode ACAPI_Automate(API_AutomateID code, void* par1 = nullptr, void* par2 = nullptr,
+                         void* par3 = nullptr);
 #if AC_VERSION >= 23
 GSErrCode ACAPI_Element_Tool(const GS::Array<API_Guid>& elements, API_ToolCmdID typeID, void* pars);
 #else

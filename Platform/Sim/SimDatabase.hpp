@@ -5,6 +5,7 @@
 #include "SimHost.hpp"
 #include "APIdefs_Database.h"
 #include "APIdefs_Elements.h"
+#include "APIdefs_Memo.h"
 
 #include <unordered_map>
 #include <vector>
@@ -18,11 +19,23 @@ struct UserData {
     std::vector<char> bytes;
 };
 
+// An element's polygon as its memo carries it, slot 0 included.
+struct MemoPolygon {
+    std::vector<API_Coord> coords;
+    std::vector<Int32> pends;
+    std::vector<API_PolyArc> arcs;
+    std::vector<UInt32> vertexIds;
+};
+
 struct Element {
     API_Element record;
     bool hasUserData = false;
     UserData userData;
+    MemoPolygon polygon;
 };
+
+// The polygon parts of a memo as the host keeps them (parts without a handle stay empty).
+MemoPolygon PolygonFromMemo(const API_ElementMemo& memo);
 
 class Database : public Piece {
 public:

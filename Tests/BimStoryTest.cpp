@@ -1,0 +1,296 @@
+#include "Bim/BimStory.hpp"
+#include "Bim/BimStoryCommands.hpp"
+
+#include "Support/ModelFixture.hpp"
+#include "CommandLog.hpp"
+#include "SimFaults.hpp"
+#include "SimOutput.hpp"
+#include "SimStories.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ProjectStory {
+    double level;
+    std::u16string name;
+};
+
+struct Level {
+    short index;
+    double level;
+    const char* name;
+};
+
+struct StoryRow {
+    short index;
+    double level;
+    std::u16string name;
+    bool operator==(const StoryRow& other) const {
+        return index == other.index && level == other.level && name == other.name;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const StoryRow& row) {
+    return out << "#" << row.index << " " << row.level << " '"
+               << GS::UniString(row.name).ToCStr(CC_UTF8).Get() << "'";
+}
+
+void SetProject(short lowest, const std::vector<ProjectStory>& stories) {
+    std::vector<double> levels;
+    for (const ProjectStory& story : stories)
+        levels.push_back(story.level);
+    Sim::GetStories().Set(lowest, levels);
+    for (size_t p = 0; p < stories.size(); ++p)
+        Sim::GetStories().Find(static_cast<short>(lowest + static_cast<int>(p)))->name = stories[p].name;
+}
+
+std::vector<StoryRow> ProjectRows() {
+    std::vector<StoryRow> rows;
+    const Sim::Stories& stories = Sim::GetStories();
+    for (size_t p = 0; p < stories.All().size(); ++p)
+        rows.push_back({static_cast<short>(stories.Lowest() + static_cast<int>(p)), stories.All()[p].level,
+                        stories.All()[p].name});
+    return rows;
+}
+
+GS::Array<Bim::BimStory> Request(const std::vector<Level>& levels) {
+    GS::Array<Bim::BimStory> request;
+    for (const Level& level : levels) {
+        Bim::BimStory story;
+        story.SetIndex(level.index);
+        story.SetLevel(level.level);
+        story.SetName(GS::UniString(level.name, CC_UTF8));
+        request.Push(story);
+    }
+    return request;
+}
+
+Json::Value Parse(const std::string& text) {
+    Json::Value value;
+    Json::Reader reader;
+    EXPECT_TRUE(reader.parse(text, value)) << text;
+    return value;
+}
+
+using BimStoryTest = TestSupport::ModelFixture;
+
+TEST_F(BimStoryTest, JsonCarriesNameIndexAndMillimetres) {
+    Bim::BimStory story;
+    ASSERT_EQ(story.FromJson(Parse("{\"name\":\"Ground\",\"uniqueId\":-1,\"level\":-3000}")), StatusOk);
+    EXPECT_EQ(story.GetIndex(), -1);
+    EXPECT_DOUBLE_EQ(story.GetLevel(), -3.0);
+    EXPECT_EQ(story.GetName(), GS::UniString("Ground"));
+    EXPECT_EQ(Json::FastWriter().write(story.ToJson()),
+              "{\"level\":-3000.0,\"name\":\"Ground\",\"uniqueId\":-1}\n");
+
+    const char* broken[] = {
+        "{\"name\":\"A\",\"level\":0}",
+        "{\"name\":\"A\",\"uniqueId\":0,\"level\":\"0\"}",
+        "{\"uniqueId\":0,\"level\":0}",
+    };
+    for (const char* text : broken)
+        EXPECT_EQ(Bim::BimStory().FromJson(Parse(text)), StatusJsonFormatError) << text;
+    EXPECT_EQ(ReportTexts(),
+              (std::vector<std::string>{
+                  "Error: uniqueId parameter in json object is malformed, it should be an integer.",
+                  "Error: level parameter in json object is malformed, it should be a real number.",
+                  "Error: name parameter in json object is malformed, it should be string.",
+              }));
+}
+
+TEST_F(BimStoryTest, StoriesWithoutNameGetTheDefaultName) {
+    SetProject(-1, {{-3.0, u""}, {0.0, u"Ground"}, {3.0, u""}});
+    GS::Array<Bim::BimStory> stories;
+    ASSERT_EQ(Bim::GetStories(stories), NoError);
+    ASSERT_EQ(stories.GetSize(), 3u);
+    EXPECT_EQ(stories[0].GetName(), GS::UniString("-1. Story"));
+    EXPECT_FALSE(stories[0].HasOwnName());
+    EXPECT_EQ(stories[1].GetName(), GS::UniString("Ground"));
+    EXPECT_TRUE(stories[1].HasOwnName());
+    EXPECT_EQ(stories[2].GetIndex(), 1);
+    EXPECT_DOUBLE_EQ(stories[2].GetLevel(), 3.0);
+}
+
+struct SyncCase {
+    const char* what;
+    short lowest;
+    std::vector<ProjectStory> project;
+    std::vector<Level> request;
+    GSErrCode result;
+    std::vector<StoryRow> after;
+    std::vector<std::string> log;
+};
+
+TEST_F(BimStoryTest, SynchronisationCases) {
+    const SyncCase cases[] = {
+        {"moves a story and inserts above",
+         0,
+         {{0, u""}, {2.8, u""}, {5.6, u""}},
+         {{0, 0, "0. Story"}, {1, 3.0, "1. Story"}, {2, 5.6, "2. Story"}, {3, 8.6, "Roof"}},
+         NoError,
+         {{0, 0, u""}, {1, 3.0, u""}, {2, 5.6, u""}, {3, 8.6, u"Roof"}},
+         {"Info: Story change level success: '1. Story' #1", "Info: Story create success: 'Roof' #3"}},
+        {"deletes from the outside in",
+         -1,
+         {{-3, u""}, {0, u""}, {3, u""}, {6, u""}, {9, u""}},
+         {{0, 0, "0. Story"}, {1, 3, "1. Story"}},
+         NoError,
+         {{0, 0, u""}, {1, 3, u""}},
+         {"Info: Story delete success: '-1. Story' #-1", "Info: Story delete success: '3. Story' #3",
+          "Info: Story delete success: '2. Story' #2"}},
+        {"a level within 0.00001 m stays",
+         0,
+         {{0, u"G"}, {3, u"F"}},
+         {{0, 0.00001, "G"}, {1, 3.00002, "F"}},
+         NoError,
+         {{0, 0, u"G"}, {1, 3.00002, u"F"}},
+         {"Info: Story change level success: 'F' #1"}},
+        {"names are compared with letter case",
+         0,
+         {{0, u"Ground"}},
+         {{0, 0, "ground"}},
+         NoError,
+         {{0, 0, u"ground"}},
+         {"Info: Story change name to 'ground' success: 'Ground' #0"}},
+        {"an insertion at another index than requested ends it",
+         0,
+         {{0, u""}, {3, u""}},
+         {{0, 0, "0. Story"}, {1, 3, "1. Story"}, {5, 15, "Top"}},
+         APIERR_GENERAL,
+         {{0, 0, u""}, {1, 3, u""}, {2, 15, u"Top"}},
+         {}},
+        {"inserts below, nearest first",
+         0,
+         {{0, u""}, {3, u""}},
+         {{-2, -6, "B2"}, {0, 0, "0. Story"}, {-1, -3, "B1"}, {1, 3, "1. Story"}},
+         NoError,
+         {{-2, -6, u"B2"}, {-1, -3, u"B1"}, {0, 0, u""}, {1, 3, u""}},
+         {"Info: Story create success: 'B1' #-1", "Info: Story create success: 'B2' #-2"}},
+        {"an empty request deletes all it can",
+         0,
+         {{0, u""}, {3, u""}, {6, u""}},
+         {},
+         NoError,
+         {{0, 0, u""}},
+         {"Info: Story delete success: '2. Story' #2", "Info: Story delete success: '1. Story' #1",
+          "Error: Cannot delete story: APIERR_REFUSEDCMD",
+          "Error: Story delete failed: '0. Story' #0 #APIERR_REFUSEDCMD"}},
+        {"a story between requested ones is kept",
+         0,
+         {{0, u""}, {3, u""}, {6, u""}, {9, u"Top"}},
+         {{0, 0, "0. Story"}, {3, 9, "Top"}, {4, 12, "Roof"}},
+         NoError,
+         {{0, 0, u""}, {1, 3, u""}, {2, 6, u""}, {3, 9, u"Top"}, {4, 12, u"Roof"}},
+         {"Warning: Story not deleted, it lies between requested stories: '1. Story' #1",
+          "Warning: Story not deleted, it lies between requested stories: '2. Story' #2",
+          "Info: Story create success: 'Roof' #4"}},
+        {"the first of a repeated index wins",
+         -1,
+         {{-3, u"B"}, {0, u"G"}, {3, u"F"}},
+         {{-1, -3, "B"}, {1, 3, "F"}, {1, 4, "Other"}, {0, 0, "G"}},
+         NoError,
+         {{-1, -3, u"B"}, {0, 0, u"G"}, {1, 3, u"F"}},
+         {}},
+    };
+    for (const SyncCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetProject(c.lowest, c.project);
+        ClearLog();
+        EXPECT_EQ(Bim::ApplyLevels(Request(c.request)), c.result);
+        EXPECT_EQ(ProjectRows(), c.after);
+        EXPECT_EQ(LogLines(), c.log);
+    }
+}
+
+TEST_F(BimStoryTest, InsertionsSendHeightsFromTheReferenceStory) {
+    SetProject(0, {{1.0, u""}, {4.0, u""}});
+    ASSERT_EQ(
+        Bim::ApplyLevels(Request({{-1, -2.0, ""}, {0, 1.0, "0. Story"}, {1, 4.0, "1. Story"}, {2, 7.5, ""}})),
+        NoError);
+    const std::vector<API_StoryCmdType>& commands = Sim::GetStories().commands;
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[0].action, APIStory_InsAbove);
+    EXPECT_EQ(commands[0].index, 1);
+    EXPECT_DOUBLE_EQ(commands[0].height, 3.5);
+    EXPECT_DOUBLE_EQ(commands[0].elevation, 7.5);
+    EXPECT_EQ(commands[1].action, APIStory_InsBelow);
+    EXPECT_EQ(commands[1].index, 0);
+    EXPECT_DOUBLE_EQ(commands[1].height, 3.0);
+    EXPECT_EQ(commands[1].uName[0], 0) << "an empty name is not sent";
+}
+
+TEST_F(BimStoryTest, NamesReachTheHostLiterallyAndCut) {
+    SetProject(0, {{0, u"G"}, {3, u"F"}});
+    std::string longName(300, 'n');
+    ASSERT_EQ(Bim::ApplyLevels(Request({{0, 0, "100% %s"}, {1, 3, longName.c_str()}})), NoError);
+    EXPECT_EQ(ProjectRows()[0].name, u"100% %s");
+    EXPECT_EQ(ProjectRows()[1].name, std::u16string(255, u'n'));
+    EXPECT_EQ(LogLines()[0], "Info: Story change name to '100% %s' success: 'G' #0");
+}
+
+struct FailureCase {
+    const char* what;
+    const char* call;
+    int after;
+    std::vector<Level> request;
+    GSErrCode result;
+    std::vector<std::string> log;
+};
+
+TEST_F(BimStoryTest, HostFailures) {
+    const FailureCase cases[] = {
+        {"story query",
+         "GSTO",
+         0,
+         {{0, 0, "G"}},
+         APIERR_GENERAL,
+         {"Error: Cannot get storys information: APIERR_GENERAL"}},
+        {"level change",
+         "CSTO",
+         0,
+         {{0, 1, "G"}, {1, 4, "F"}},
+         APIERR_GENERAL,
+         {"Error: Cannot change story level: APIERR_GENERAL", "Error: Story change level failed: 'G' #0"}},
+        {"rename",
+         "CSTO",
+         1,
+         {{0, 1, "G"}, {1, 3, "Other"}},
+         APIERR_GENERAL,
+         {"Info: Story change level success: 'G' #0", "Error: Cannot change story name: APIERR_GENERAL",
+          "Error: Story change name failed: 'F' #1"}},
+        {"deletion below 0 goes on",
+         "CSTO",
+         0,
+         {{1, 3, "F"}},
+         NoError,
+         {"Error: Cannot delete story: APIERR_GENERAL", "Error: Story delete failed: 'B' #-1",
+          "Info: Story delete success: 'G' #0"}},
+        {"insertion command",
+         "CSTO",
+         0,
+         {{-1, -3, "B"}, {0, 0, "G"}, {1, 3, "F"}, {2, 6, "R"}},
+         APIERR_GENERAL,
+         {"Error: Cannot change story: APIERR_GENERAL", "Error: Story create failed: 'R' #2"}},
+        {"query before an insertion",
+         "GSTO",
+         1,
+         {{-2, -6, "C"}, {-1, -3, "B"}, {0, 0, "G"}, {1, 3, "F"}},
+         APIERR_GENERAL,
+         {"Error: Cannot get storys information: APIERR_GENERAL", "Error: Story create failed: 'C' #-2"}},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetProject(-1, {{-3, u"B"}, {0, u"G"}, {3, u"F"}});
+        ClearLog();
+        Sim::FailNext(c.call, APIERR_GENERAL, 1, c.after);
+        EXPECT_EQ(Bim::ApplyLevels(Request(c.request)), c.result);
+        EXPECT_EQ(LogLines(), c.log);
+        Sim::ClearFaults();
+    }
+}
+
+} // namespace
