@@ -1,6 +1,7 @@
 #include "LibPartDefaults.hpp"
 #include "CommandLog.hpp"
-#include "ElementMemoHolder.hpp"
+#include "GdlParameterMemo.hpp"
+#include "MemoHolder.hpp"
 #include "LibPartCache.hpp"
 #include "LibPartParameters.hpp"
 #include "LibPartSearch.hpp"
@@ -32,14 +33,17 @@ void ApplyParameter(API_AddParType& param, const JsonGdlParameter& value) {
     if (param.typeMod == API_ParSimple) {
         if (param.typeID == APIParT_CString) {
             SetParameterText(param, value.text);
-            VerboseReport(FormatLogLine("  +  parameter for library part is found and set (name=%s ; value=%s)",
-                                        value.name, value.text)
-                              .c_str());
+            VerboseReport(
+                FormatLogLine("  +  parameter for library part is found and set (name=%s ; value=%s)",
+                              value.name, value.text)
+                    .c_str());
         } else {
-            VerboseReport(FormatLogLine("  +  parameter for library part is found and set (name=%s ; value=%g)",
-                                        value.name, value.number)
-                              .c_str());
-            param.value.real = param.typeID == APIParT_Length ? value.number * MillimetresToMetres : value.number;
+            VerboseReport(
+                FormatLogLine("  +  parameter for library part is found and set (name=%s ; value=%g)",
+                              value.name, value.number)
+                    .c_str());
+            param.value.real =
+                param.typeID == APIParT_Length ? value.number * MillimetresToMetres : value.number;
         }
         return;
     }
@@ -47,29 +51,32 @@ void ApplyParameter(API_AddParType& param, const JsonGdlParameter& value) {
         return;
     bool extended = false;
     if (param.typeID == APIParT_CString) {
-        VerboseReport(FormatLogLine("  +  parameter for library part is found and set (name=%s ; value=[string array])",
-                                    value.name)
-                          .c_str());
+        VerboseReport(
+            FormatLogLine("  +  parameter for library part is found and set (name=%s ; value=[string array])",
+                          value.name)
+                .c_str());
         SetTextArray(param, value.stringRows, extended);
     } else {
         VerboseReport(
-            FormatLogLine("  +  parameter for library part is found and set (name=%s ; value=[numerical array])",
-                          value.name)
+            FormatLogLine(
+                "  +  parameter for library part is found and set (name=%s ; value=[numerical array])",
+                value.name)
                 .c_str());
         SetNumberArray(param, value.numberRows, extended);
     }
     if (extended)
-        VerboseReport(
-            FormatLogLine("WARNING! Size of array parameter part was extended (param name=%s; dimension1=%d; dimension2=%d)",
-                          value.name, static_cast<int>(param.dim1), static_cast<int>(param.dim2))
-                .c_str());
+        VerboseReport(FormatLogLine("WARNING! Size of array parameter part was extended (param name=%s; "
+                                    "dimension1=%d; dimension2=%d)",
+                                    value.name, static_cast<int>(param.dim1), static_cast<int>(param.dim2))
+                          .c_str());
 }
 
 } // namespace
 
 StatusCode LoadLibPartDefaults(const GS::UniString& name, const GS::UniString& subcategory,
                                const GS::Array<JsonGdlParameter>& parameters) {
-    VerboseReport(FormatLogLine("Searching for library part with name = %s", name.ToCStr(CC_UTF8).Get()).c_str());
+    VerboseReport(
+        FormatLogLine("Searching for library part with name = %s", name.ToCStr(CC_UTF8).Get()).c_str());
     GS::UniString searchName = name;
     if (searchName.EndsWith(GS::UniString(".gsm")))
         searchName.DeleteLast(4);
@@ -78,7 +85,9 @@ StatusCode LoadLibPartDefaults(const GS::UniString& name, const GS::UniString& s
         VerboseReport("Library part is not found.");
         return StatusLibPartError;
     }
-    VerboseReport(FormatLogLine("Library part is successfully found, index = %d", static_cast<int>(libPart.index)).c_str());
+    VerboseReport(
+        FormatLogLine("Library part is successfully found, index = %d", static_cast<int>(libPart.index))
+            .c_str());
     RememberLibPart(libPart.index, subcategory.ToCStr(CC_UTF8).Get());
 
     std::string subtype(libPart.parentUnID, strnlen(libPart.parentUnID, BracedGuidLength));
@@ -93,7 +102,7 @@ StatusCode LoadLibPartDefaults(const GS::UniString& name, const GS::UniString& s
 
     API_Element element = {};
     element.header.typeID = type;
-    ElementMemoHolder memo;
+    MemoHolder memo;
     if (ACAPI_Element_GetDefaults(&element, &memo.Get()) != NoError)
         return StatusParameterChangeError;
 
@@ -112,7 +121,7 @@ StatusCode LoadLibPartDefaults(const GS::UniString& name, const GS::UniString& s
     API_AddParType** partParams = nullptr;
     if (ACAPI_LibPart_GetParams(libPart.index, &a, &b, &count, &partParams) != NoError)
         return StatusLibPartError;
-    BMKillHandle(reinterpret_cast<GSHandle*>(&memo->params));
+    ACAPI_DisposeAddParHdl(&memo->params);
     memo->params = partParams;
 
     for (const JsonGdlParameter& value : parameters) {

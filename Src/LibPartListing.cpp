@@ -1,5 +1,6 @@
 #include "LibPartListing.hpp"
-#include "ElementMemoHolder.hpp"
+#include "GdlParameterMemo.hpp"
+#include "MemoHolder.hpp"
 #include "LibPartCache.hpp"
 #include "SelectedElements.hpp"
 #include "Stavnik/AddOnState.hpp"
@@ -20,7 +21,9 @@ const char* const ArchicadIdKey = "archicadId";
 const char* const ObjectKey = "plainIntelligentObject";
 const char* const AttributeListKey = "attributeList";
 
-std::string Utf8(const GS::UniString& text) { return text.ToCStr(CC_UTF8).Str(); }
+std::string Utf8(const GS::UniString& text) {
+    return text.ToCStr(CC_UTF8).Str();
+}
 
 std::string ParameterName(const API_AddParType& param) {
     char name[sizeof(param.name) + 1] = {};
@@ -179,7 +182,7 @@ StatusCode GetAllGdlElements(std::string& reply, const Json::Value& attributeFil
             element.header.guid = guid;
             if (ACAPI_Element_Get(&element) != NoError)
                 continue;
-            ElementMemoHolder memo;
+            MemoHolder memo;
             if (ACAPI_Element_GetMemo(guid, &memo.Get(), GdlParametersMemoMask) != NoError)
                 return StatusElementDatabaseError;
             Json::ArrayIndex matches = 0;
@@ -228,7 +231,7 @@ StatusCode GetSelectedGdlElements(std::string& reply) {
         const LibPartSubcategory* record = FindLibPart(libPart.index);
         if (record == nullptr)
             return StatusMissingUuidError;
-        ElementMemoHolder memo;
+        MemoHolder memo;
         if (ACAPI_Element_GetMemo(neig.guid, &memo.Get(), GdlParametersMemoMask) != NoError)
             return StatusElementDatabaseError;
         ListParameters(memo->params, attributeList, nullptr, nullptr);

@@ -1,5 +1,7 @@
 #include "LibPartParameters.hpp"
 
+#include "GdlParameterMemo.hpp"
+
 #include "BM.hpp"
 
 #include <algorithm>
@@ -10,9 +12,7 @@ std::string RecordName(const API_AddParType& param) {
 }
 
 API_AddParType* FindParameter(API_AddParType** params, const char* name) {
-    if (params == nullptr)
-        return nullptr;
-    Int32 count = BMGetHandleSize(reinterpret_cast<GSConstPtr const*>(params)) / static_cast<Int32>(sizeof(API_AddParType));
+    Int32 count = ParameterCount(params);
     for (Int32 i = 0; i < count; ++i) {
         if (RecordName((*params)[i]) == name)
             return &(*params)[i];

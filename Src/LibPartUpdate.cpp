@@ -1,5 +1,6 @@
 #include "LibPartUpdate.hpp"
-#include "ElementMemoHolder.hpp"
+#include "GdlParameterMemo.hpp"
+#include "MemoHolder.hpp"
 #include "LibPartCache.hpp"
 #include "LibPartParameters.hpp"
 #include "LibPartSearch.hpp"
@@ -37,7 +38,7 @@ StatusCode UpdateLibPartElement(const char* archicadId, const char* elementName,
         break;
     }
 
-    ElementMemoHolder memo;
+    MemoHolder memo;
     ACAPI_Element_GetMemo(element.header.guid, &memo.Get(), GdlParametersMemoMask);
     for (const JsonGdlParameter& value : parameters) {
         API_AddParType* param = FindParameter(memo->params, value.name);
@@ -51,7 +52,7 @@ StatusCode UpdateLibPartElement(const char* archicadId, const char* elementName,
 
     GS::UniString undoName;
     ACAPI_Resource_GetLocUStr(undoName, LocalizedStrings, UpdateElementUndoItem, ACAPI_GetOwnResModule());
-    GSErrCode err =
-        ACAPI_CallUndoableCommand(undoName, [&]() -> GSErrCode { return ChangeElementStep(element, mask, memo.Get()); });
+    GSErrCode err = ACAPI_CallUndoableCommand(
+        undoName, [&]() -> GSErrCode { return ChangeElementStep(element, mask, memo.Get()); });
     return err != NoError ? StatusElementDatabaseError : StatusOk;
 }

@@ -14,7 +14,8 @@ SelectionReader::SelectionReader() {
     API_Neig** neigs = nullptr;
     error = ACAPI_Selection_Get(&selectionInfo, &neigs, true, true, API_InsidePartially);
     if (neigs != nullptr) {
-        Int32 count = BMGetHandleSize(reinterpret_cast<GSConstPtr const*>(neigs)) / static_cast<Int32>(sizeof(API_Neig));
+        Int32 count = BMGetHandleSize(reinterpret_cast<GSConstPtr const*>(neigs)) /
+                      static_cast<Int32>(sizeof(API_Neig));
         items.assign(*neigs, *neigs + count);
         BMKillHandle(reinterpret_cast<GSHandle*>(&neigs));
     }

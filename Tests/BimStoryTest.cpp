@@ -188,7 +188,7 @@ TEST_F(BimStoryTest, SynchronisationCases) {
          {"Warning: Story not deleted, it lies between requested stories: '1. Story' #1",
           "Warning: Story not deleted, it lies between requested stories: '2. Story' #2",
           "Info: Story create success: 'Roof' #4"}},
-        {"the first of a repeated index wins; gaps inside are not created",
+        {"the first of a repeated index wins",
          -1,
          {{-3, u"B"}, {0, u"G"}, {3, u"F"}},
          {{-1, -3, "B"}, {1, 3, "F"}, {1, 4, "Other"}, {0, 0, "G"}},

@@ -6,6 +6,7 @@
 #include "Stavnik/AddOnState.hpp"
 #include "Support/LibPartProject.hpp"
 
+#include "BM.hpp"
 #include "SimFaults.hpp"
 #include "SimOutput.hpp"
 #include "SimToolbox.hpp"
@@ -38,25 +39,28 @@ protected:
         AddOnGlobals().verboseMode = true;
         StartInProcessAddOn();
         library = Sim::Host::Get().MachinePath("Library");
-        const std::string parameters = std::string(EveryKindOfParameter) +
-                                       R"(, { "name": "grid", "type": 2, "dim1": 1, "dim2": 1, "values": [0.5] })";
+        const std::string parameters =
+            std::string(EveryKindOfParameter) +
+            R"(, { "name": "grid", "type": 2, "dim1": 1, "dim2": 1, "values": [0.5] })";
         WritePart(library, "w.gsm",
-                  PartFile("Window 01", "6B9C1E52-1F44-4C3A-9D1B-2A7E5C0F9A11", WindowSubtype, "window", parameters));
+                  PartFile("Window 01", "6B9C1E52-1F44-4C3A-9D1B-2A7E5C0F9A11", WindowSubtype, "window",
+                           parameters));
         // Its parent is a part of the libraries, itself a door.
         WritePart(library, "d.gsm",
                   PartFile("Door Special", "7B9C1E52-1F44-4C3A-9D1B-2A7E5C0F9A11",
-                           "{6D6E6A6E-0000-4000-8000-000000000001}-{00000000-0000-0000-0000-000000000000}", "door",
-                           parameters));
+                           "{6D6E6A6E-0000-4000-8000-000000000001}-{00000000-0000-0000-0000-000000000000}",
+                           "door", parameters));
         WritePart(library, "dbase.gsm",
                   PartFile("Door Base", "6D6E6A6E-0000-4000-8000-000000000001", DoorSubtype, "door", ""));
         WritePart(library, "odd.gsm",
                   PartFile("Odd", "8B9C1E52-1F44-4C3A-9D1B-2A7E5C0F9A11",
-                           "{12345678-0000-4000-8000-000000000000}-{00000000-0000-0000-0000-000000000000}", "object",
-                           parameters));
+                           "{12345678-0000-4000-8000-000000000000}-{00000000-0000-0000-0000-000000000000}",
+                           "object", parameters));
         WritePart(library, "lamp.gsm",
                   PartFile("Lamp", "9B9C1E52-1F44-4C3A-9D1B-2A7E5C0F9A11", LampSubtype, "lamp", parameters));
-        WritePart(library, "chair.gsm",
-                  PartFile("Chair", "AB9C1E52-1F44-4C3A-9D1B-2A7E5C0F9A11", ObjectSubtype, "object", parameters));
+        WritePart(
+            library, "chair.gsm",
+            PartFile("Chair", "AB9C1E52-1F44-4C3A-9D1B-2A7E5C0F9A11", ObjectSubtype, "object", parameters));
         LoadLibraryFolder(library);
         Sim::GetOutput().reports.clear();
     }
@@ -83,9 +87,11 @@ TEST_F(LibPartDefaultsTest, MakesThePartTheToolsDefaultWithTheRequestsValues) {
     JsonGdlParameter widths;
     std::strcpy(widths.name, "widths");
     widths.numberRows = {{900, 1000}};
-    GS::Array<JsonGdlParameter> parameters = {Number("A", 900), Number("angle", 90), Text("Manufacturer", "Oak"),
-                                              labels, widths, Number("missing", 1)};
-    ASSERT_EQ(LoadLibPartDefaults(GS::UniString("Window 01.gsm"), GS::UniString("Glazing"), parameters), StatusOk);
+    GS::Array<JsonGdlParameter> parameters = {
+        Number("A", 900), Number("angle", 90), Text("Manufacturer", "Oak"), labels,
+        widths,           Number("missing", 1)};
+    ASSERT_EQ(LoadLibPartDefaults(GS::UniString("Window 01.gsm"), GS::UniString("Glazing"), parameters),
+              StatusOk);
 
     Int32 index = IndexOfPart("Window 01");
     const Sim::ToolDefaults& defaults = Sim::GetToolbox().Defaults(API_WindowID);
@@ -105,21 +111,22 @@ TEST_F(LibPartDefaultsTest, MakesThePartTheToolsDefaultWithTheRequestsValues) {
     ASSERT_NE(FindLibPart(index), nullptr);
     EXPECT_STREQ(FindLibPart(index)->subcategory, "Glazing");
 
-    EXPECT_EQ(Reports(), (std::vector<std::string>{
-                             "Searching for library part with name = Window 01.gsm",
-                             "Library part is successfully found, index = " + std::to_string(index),
-                             "The subtype GUID of the library part is: {4ABD0A6E-634B-4931-B3AA-9BEE01F35CDF}",
-                             "Type of library part is WINDOW.",
-                             "  +  parameter for library part is found and set (name=A ; value=900)",
-                             "  +  parameter for library part is found and set (name=angle ; value=90)",
-                             "  +  parameter for library part is found and set (name=Manufacturer ; value=Oak)",
-                             "  +  parameter for library part is found and set (name=labels ; value=[string array])",
-                             "WARNING! Size of array parameter part was extended (param name=labels; dimension1=2; "
-                             "dimension2=2)",
-                             "  +  parameter for library part is found and set (name=widths ; value=[numerical array])",
-                             "The element defaults are successfully set for the loaded library part.",
-                             "The right settings dialog for the loaded library part is called.",
-                         }));
+    EXPECT_EQ(Reports(),
+              (std::vector<std::string>{
+                  "Searching for library part with name = Window 01.gsm",
+                  "Library part is successfully found, index = " + std::to_string(index),
+                  "The subtype GUID of the library part is: {4ABD0A6E-634B-4931-B3AA-9BEE01F35CDF}",
+                  "Type of library part is WINDOW.",
+                  "  +  parameter for library part is found and set (name=A ; value=900)",
+                  "  +  parameter for library part is found and set (name=angle ; value=90)",
+                  "  +  parameter for library part is found and set (name=Manufacturer ; value=Oak)",
+                  "  +  parameter for library part is found and set (name=labels ; value=[string array])",
+                  "WARNING! Size of array parameter part was extended (param name=labels; dimension1=2; "
+                  "dimension2=2)",
+                  "  +  parameter for library part is found and set (name=widths ; value=[numerical array])",
+                  "The element defaults are successfully set for the loaded library part.",
+                  "The right settings dialog for the loaded library part is called.",
+              }));
 }
 
 TEST_F(LibPartDefaultsTest, TheSubtypeChoosesTheTool) {
@@ -145,16 +152,18 @@ TEST_F(LibPartDefaultsTest, TheSubtypeChoosesTheTool) {
 }
 
 TEST_F(LibPartDefaultsTest, SubtypeTable) {
-    EXPECT_EQ(GetLibPartElemType("{F938E33A-329D-4A36-BE3E-85E126820996}-{00000000-0000-0000-0000-000000000000}"),
-              API_ObjectID);
+    EXPECT_EQ(
+        GetLibPartElemType("{F938E33A-329D-4A36-BE3E-85E126820996}-{00000000-0000-0000-0000-000000000000}"),
+        API_ObjectID);
     EXPECT_EQ(GetLibPartElemType("{784EAEA1-5041-4AA6-B6F4-EF263A891EE7}"), API_ObjectID);
     EXPECT_EQ(GetLibPartElemType(LampSubtype), API_LampID);
     EXPECT_EQ(GetLibPartElemType("{784eaea1-5041-4aa6-b6f4-ef263a891ee7}"), API_ZombieElemID);
     EXPECT_EQ(GetLibPartElemType("784EAEA1-5041-4AA6-B6F4-EF263A891EE7"), API_ZombieElemID);
     EXPECT_EQ(GetLibPartElemType(""), API_ZombieElemID);
     // The host's subtype check goes first.
-    EXPECT_EQ(GetLibPartElemType("{7B9C1E52-1F44-4C3A-9D1B-2A7E5C0F9A11}-{00000000-0000-0000-0000-000000000000}"),
-              API_DoorID);
+    EXPECT_EQ(
+        GetLibPartElemType("{7B9C1E52-1F44-4C3A-9D1B-2A7E5C0F9A11}-{00000000-0000-0000-0000-000000000000}"),
+        API_DoorID);
 }
 
 TEST_F(LibPartDefaultsTest, NamesAndSubcategories) {
@@ -179,13 +188,15 @@ TEST_F(LibPartDefaultsTest, HostFailures) {
         {"ACAPI_LibPart_Search", StatusLibPartError, "Library part is not found."},
         {"ACAPI_Element_GetDefaults", StatusParameterChangeError, "Type of library part is WINDOW."},
         {"ACAPI_LibPart_GetParams", StatusLibPartError, "Type of library part is WINDOW."},
-        {"ACAPI_Element_ChangeDefaults", StatusParameterChangeError, "Error: element type defaults cannot be changed."},
+        {"ACAPI_Element_ChangeDefaults", StatusParameterChangeError,
+         "Error: element type defaults cannot be changed."},
         {"STBX", StatusToolboxError, "Error: toolbox mode cannot be changed."},
     };
     for (const Case& c : cases) {
         Sim::GetOutput().reports.clear();
         Sim::FailNext(c.call, APIERR_GENERAL);
-        EXPECT_EQ(LoadLibPartDefaults(GS::UniString("Window 01"), GS::UniString(""), {Number("A", 1)}), c.status)
+        EXPECT_EQ(LoadLibPartDefaults(GS::UniString("Window 01"), GS::UniString(""), {Number("A", 1)}),
+                  c.status)
             << c.call;
         EXPECT_EQ(Reports().back(), c.line) << c.call;
         EXPECT_EQ(BM::OutstandingHandles(), handlesAtStart) << c.call;
@@ -200,8 +211,8 @@ TEST_F(LibPartUpdateTest, SwitchesThePartAndSetsParametersInOneUndoStep) {
     API_Guid chair = Place(API_ObjectID, IndexOfPart("Chair"));
     std::string id = APIGuidToString(chair).ToCStr().Str();
     ASSERT_EQ(UpdateLibPartElement(id.c_str(), "Lamp", "Lights",
-                                   {Number("A", 0.9), Text("Manufacturer", "Oak \xC3\xA9"), Number("widths", 5),
-                                    Number("nothing", 1)}),
+                                   {Number("A", 0.9), Text("Manufacturer", "Oak \xC3\xA9"),
+                                    Number("widths", 5), Number("nothing", 1)}),
               StatusOk);
     EXPECT_EQ(Stored(chair).record.object.libInd, IndexOfPart("Lamp"));
     EXPECT_DOUBLE_EQ(StoredParameter(chair, "A")->numbers[0], 0.9);
@@ -226,7 +237,8 @@ TEST_F(LibPartUpdateTest, DoorsAndWindowsSwitchLampsKeepTheirPart) {
     API_Guid lamp = Place(API_LampID, IndexOfPart("Lamp"));
     ASSERT_EQ(UpdateLibPartElement(APIGuidToString(window).ToCStr().Get(), "Door Special", "", {}), StatusOk);
     EXPECT_EQ(Stored(window).record.window.openingBase.libInd, IndexOfPart("Door Special"));
-    ASSERT_EQ(UpdateLibPartElement(APIGuidToString(lamp).ToCStr().Get(), "Chair", "", {Number("A", 2)}), StatusOk);
+    ASSERT_EQ(UpdateLibPartElement(APIGuidToString(lamp).ToCStr().Get(), "Chair", "", {Number("A", 2)}),
+              StatusOk);
     EXPECT_EQ(Stored(lamp).record.object.libInd, IndexOfPart("Lamp"));
     EXPECT_DOUBLE_EQ(StoredParameter(lamp, "A")->numbers[0], 2);
 }

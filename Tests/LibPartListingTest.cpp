@@ -28,7 +28,8 @@ protected:
         LibPartProject::SetUp();
         library = Sim::Host::Get().MachinePath("Library");
         WritePart(library, "door.gsm",
-                  PartFile("Door", "6B9C1E52-1F44-4C3A-9D1B-2A7E5C0F9A11", DoorSubtype, "door", EveryKindOfParameter));
+                  PartFile("Door", "6B9C1E52-1F44-4C3A-9D1B-2A7E5C0F9A11", DoorSubtype, "door",
+                           EveryKindOfParameter));
         WritePart(library, "window.gsm",
                   PartFile("Window", "7B9C1E52-1F44-4C3A-9D1B-2A7E5C0F9A11", WindowSubtype, "window",
                            R"({ "name": "Manufacturer", "type": 12, "value": "Other" })"));
@@ -52,24 +53,31 @@ TEST_F(LibPartListingTest, ListsDoorsWindowsAndObjectsWithTheirSimpleParameters)
     API_Guid door = Place(API_DoorID, IndexOfPart("Door"));
     Place(API_WallID, 0);
     std::string id = APIGuidToString(door).ToCStr().Str();
-    EXPECT_EQ(GetAll(),
-              "[{\"archicadId\":\"" + id +
-                  "\",\"attributeList\":[{\"id\":\"A\",\"value\":0.90000000000000002},{\"id\":\"Manufacturer\",\"value\":\"Acme\"},"
-                  "{\"id\":\"count\",\"value\":2},{\"id\":\"negative\",\"value\":-2},{\"id\":\"angle\",\"value\":1.5},"
-                  "{\"id\":\"ratio\",\"value\":0.25},{\"id\":\"light\",\"value\":1},{\"id\":\"tint\",\"value\":0.5},"
-                  "{\"id\":\"power\",\"value\":80},{\"id\":\"line\",\"value\":3},{\"id\":\"mat\",\"value\":12},"
-                  "{\"id\":\"fill\",\"value\":4},{\"id\":\"pen\",\"value\":5},{\"id\":\"lining\",\"value\":true},"
-                  "{\"id\":\"hidden\",\"value\":false}],"
-                  "\"plainIntelligentObject\":{\"element_type\":\"Door\",\"lang\":\"de\",\"platform\":\"archicad\"}},"
-                  "{\"archicadId\":\"" +
-                  APIGuidToString(window).ToCStr().Str() +
-                  "\",\"attributeList\":[{\"id\":\"Manufacturer\",\"value\":\"Other\"}],"
-                  "\"plainIntelligentObject\":{\"element_type\":\"Window\",\"lang\":\"de\",\"platform\":\"archicad\"}},"
-                  // The chair lists no parameter: its list is the window's, emptied.
-                  "{\"archicadId\":\"" +
-                  APIGuidToString(object).ToCStr().Str() +
-                  "\",\"attributeList\":[],"
-                  "\"plainIntelligentObject\":{\"element_type\":\"Object\",\"lang\":\"de\",\"platform\":\"archicad\"}}]");
+    EXPECT_EQ(
+        GetAll(),
+        "[{\"archicadId\":\"" + id +
+            "\",\"attributeList\":[{\"id\":\"A\",\"value\":0.90000000000000002},{\"id\":\"Manufacturer\","
+            "\"value\":\"Acme\"},"
+            "{\"id\":\"count\",\"value\":2},{\"id\":\"negative\",\"value\":-2},{\"id\":\"angle\",\"value\":1."
+            "5},"
+            "{\"id\":\"ratio\",\"value\":0.25},{\"id\":\"light\",\"value\":1},{\"id\":\"tint\",\"value\":0.5}"
+            ","
+            "{\"id\":\"power\",\"value\":80},{\"id\":\"line\",\"value\":3},{\"id\":\"mat\",\"value\":12},"
+            "{\"id\":\"fill\",\"value\":4},{\"id\":\"pen\",\"value\":5},{\"id\":\"lining\",\"value\":true},"
+            "{\"id\":\"hidden\",\"value\":false}],"
+            "\"plainIntelligentObject\":{\"element_type\":\"Door\",\"lang\":\"de\",\"platform\":\"archicad\"}"
+            "},"
+            "{\"archicadId\":\"" +
+            APIGuidToString(window).ToCStr().Str() +
+            "\",\"attributeList\":[{\"id\":\"Manufacturer\",\"value\":\"Other\"}],"
+            "\"plainIntelligentObject\":{\"element_type\":\"Window\",\"lang\":\"de\",\"platform\":"
+            "\"archicad\"}},"
+            // The chair lists no parameter: its list is the window's, emptied.
+            "{\"archicadId\":\"" +
+            APIGuidToString(object).ToCStr().Str() +
+            "\",\"attributeList\":[],"
+            "\"plainIntelligentObject\":{\"element_type\":\"Object\",\"lang\":\"de\",\"platform\":"
+            "\"archicad\"}}]");
 }
 
 TEST_F(LibPartListingTest, FiltersByTypeAndTextParameters) {
@@ -85,7 +93,9 @@ TEST_F(LibPartListingTest, FiltersByTypeAndTextParameters) {
         {"0", "[\"door\", 5, \"Object\"]", {"Object"}},
         {"null", "\"Door\"", {"Door", "Window", "Object"}},
         {"[{\"id\":\"Manufacturer\",\"value\":\"Acme\"}]", "0", {"Door"}},
-        {"[{\"id\":\"Manufacturer\",\"value\":\"Acme\"},{\"id\":\"Manufacturer\",\"value\":\"Other\"}]", "0", {}},
+        {"[{\"id\":\"Manufacturer\",\"value\":\"Acme\"},{\"id\":\"Manufacturer\",\"value\":\"Other\"}]",
+         "0",
+         {}},
         {"[{\"id\":\"count\",\"value\":\"2.9\"}]", "0", {}},
         {"[{\"id\":\"Manufacturer\",\"value\":[\"Acme\"]}]", "0", {}},
         {"[{\"id\":\"Manufacturer\"}]", "0", {}},
@@ -160,10 +170,11 @@ TEST_F(SelectionListingTest, ListsSelectedPartsFromTheDownloadFolderWithTheirSub
     API_Guid bench = Place(API_ObjectID, IndexOfPart("Bench"));
     API_Guid placed = Place(API_ObjectID, stool);
     Sim::Select({wall, door, bench, placed});
-    EXPECT_EQ(Listing(), "[{\"archicadId\":\"" + APIGuidToString(placed).ToCStr().Str() +
-                             "\",\"attributeList\":[{\"id\":\"Manufacturer\",\"value\":\"Acme\"}],"
-                             "\"plainIntelligentObject\":{\"platform\":\"archicad\",\"subcategory\":\"Seating "
-                             "\\u00e9\"}}]");
+    EXPECT_EQ(Listing(),
+              "[{\"archicadId\":\"" + APIGuidToString(placed).ToCStr().Str() +
+                  "\",\"attributeList\":[{\"id\":\"Manufacturer\",\"value\":\"Acme\"}],"
+                  "\"plainIntelligentObject\":{\"platform\":\"archicad\",\"subcategory\":\"Seating "
+                  "\\u00e9\"}}]");
 }
 
 TEST_F(SelectionListingTest, OutcomesOfTheSelection) {

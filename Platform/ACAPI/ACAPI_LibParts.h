@@ -8,12 +8,7 @@
 #include "APIdefs_Memo.h"
 #include "Location.hpp"
 
-enum API_LibTypeID : Int32 {
-    APILib_ObjectID = 1,
-    APILib_WindowID = 2,
-    APILib_DoorID = 3,
-    APILib_LampID = 4
-};
+enum API_LibTypeID : Int32 { APILib_ObjectID = 1, APILib_WindowID = 2, APILib_DoorID = 3, APILib_LampID = 4 };
 
 struct API_LibPart {
     API_LibTypeID typeID;
@@ -30,7 +25,11 @@ struct API_LibPart {
 GSErrCode ACAPI_LibPart_Search(API_LibPart* ancestor, bool createIfMissing, bool onlyPlaceable = false);
 GSErrCode ACAPI_LibPart_Get(API_LibPart* libPart);
 // The part's default parameters as a handle of records that the caller releases.
-GSErrCode ACAPI_LibPart_GetParams(Int32 libInd, double* a, double* b, Int32* addParNum, API_AddParType*** addPars);
+GSErrCode ACAPI_LibPart_GetParams(Int32 libInd, double* a, double* b, Int32* addParNum,
+                                  API_AddParType*** addPars);
+
+// Releases a handle of parameter records with the value blocks of its arrays.
+GSErrCode ACAPI_DisposeAddParHdl(API_AddParType*** addPars);
 
 // Tool defaults.
 GSErrCode ACAPI_Element_GetDefaults(API_Element* element, API_ElementMemo* memo);

@@ -83,9 +83,7 @@ GSErrCode ACAPI_DisposeElemMemoHdls(API_ElementMemo* memo) {
     BMKillHandle(reinterpret_cast<GSHandle*>(&memo->parcs));
     BMKillHandle(reinterpret_cast<GSHandle*>(&memo->vertexIDs));
     // Parameter records go with the value blocks of their arrays.
-    GSHandle params = reinterpret_cast<GSHandle>(memo->params);
-    Sim::DisposeParamList(params);
-    memo->params = nullptr;
+    ACAPI_DisposeAddParHdl(&memo->params);
     *memo = API_ElementMemo{};
     return NoError;
 }

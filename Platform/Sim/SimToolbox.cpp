@@ -10,7 +10,9 @@
 
 namespace Sim {
 
-Toolbox& GetToolbox() { return Host::Get().Piece<Toolbox>(); }
+Toolbox& GetToolbox() {
+    return Host::Get().Piece<Toolbox>();
+}
 
 ToolDefaults& Toolbox::Defaults(API_ElemTypeID type) {
     auto it = defaults.find(type);
@@ -35,7 +37,9 @@ void ApplyMask(API_Element& target, const API_Element& source, const API_Element
 
 namespace {
 
-bool IsTool(API_ElemTypeID type) { return type > API_ZombieElemID && type < API_LastElemType; }
+bool IsTool(API_ElemTypeID type) {
+    return type > API_ZombieElemID && type < API_LastElemType;
+}
 
 GSErrCode SetToolBoxMode(void* par1, void*, void*, void*) {
     if (par1 == nullptr || !IsTool(static_cast<API_ToolBoxItem*>(par1)->typeID))
@@ -70,7 +74,8 @@ GSErrCode ACAPI_Element_GetDefaults(API_Element* element, API_ElementMemo* memo)
     if (memo != nullptr) {
         *memo = API_ElementMemo{};
         if (!defaults.params.empty())
-            memo->params = reinterpret_cast<API_AddParType**>(Sim::ParamListHandle(Sim::ToRecords(defaults.params)));
+            memo->params =
+                reinterpret_cast<API_AddParType**>(Sim::ParamListHandle(Sim::ToRecords(defaults.params)));
     }
     return NoError;
 }

@@ -190,7 +190,7 @@ Json::Value PolygonsToJson(const BimPolygonList& polygons) {
         Json::Value points;
         for (const BimPolySegment& segment : contour)
             points.append(Coord2ToJson(API_Coord{segment.x, segment.y}));
-        json.append(points);
+        json.append(std::move(points));
     }
     return json;
 }

@@ -6,10 +6,14 @@
 
 namespace TestSupport {
 
-const char* const DoorSubtype = "{11E85B84-8DD1-491B-A2FE-337454A91545}-{00000000-0000-0000-0000-000000000000}";
-const char* const WindowSubtype = "{4ABD0A6E-634B-4931-B3AA-9BEE01F35CDF}-{00000000-0000-0000-0000-000000000000}";
-const char* const LampSubtype = "{51A838E5-0F40-4F6D-A658-CF2845581749}-{00000000-0000-0000-0000-000000000000}";
-const char* const ObjectSubtype = "{F938E33A-329D-4A36-BE3E-85E126820996}-{00000000-0000-0000-0000-000000000000}";
+const char* const DoorSubtype =
+    "{11E85B84-8DD1-491B-A2FE-337454A91545}-{00000000-0000-0000-0000-000000000000}";
+const char* const WindowSubtype =
+    "{4ABD0A6E-634B-4931-B3AA-9BEE01F35CDF}-{00000000-0000-0000-0000-000000000000}";
+const char* const LampSubtype =
+    "{51A838E5-0F40-4F6D-A658-CF2845581749}-{00000000-0000-0000-0000-000000000000}";
+const char* const ObjectSubtype =
+    "{F938E33A-329D-4A36-BE3E-85E126820996}-{00000000-0000-0000-0000-000000000000}";
 
 const char* const EveryKindOfParameter = R"(
     { "name": "A", "type": 2, "value": 0.9 },
@@ -36,11 +40,12 @@ const char* const EveryKindOfParameter = R"(
 
 std::string PartFile(const std::string& name, const std::string& guid, const std::string& parent,
                      const std::string& type, const std::string& parameters) {
-    return "\n{\"name\": \"" + name + "\", \"guid\": \"" + guid + "\", \"parent\": \"" + parent + "\", \"type\": \"" +
-           type + "\", \"parameters\": [" + parameters + "]}\n";
+    return "\n{\"name\": \"" + name + "\", \"guid\": \"" + guid + "\", \"parent\": \"" + parent +
+           "\", \"type\": \"" + type + "\", \"parameters\": [" + parameters + "]}\n";
 }
 
-void LibPartProject::WritePart(const std::string& folder, const std::string& fileName, const std::string& content) {
+void LibPartProject::WritePart(const std::string& folder, const std::string& fileName,
+                               const std::string& content) {
     std::ofstream(folder + "/" + fileName, std::ios::binary) << content;
 }
 
