@@ -18,7 +18,7 @@ struct RunResult {
 };
 
 RunResult RunSim(const std::string& arguments) {
-    std::string command = std::string(ARCHICAD_SIM_PATH) + " " + arguments + " 2>&1";
+    std::string command = std::string(ARCHICAD_SIM_PATH) + " " + arguments + " </dev/null 2>&1";
     RunResult result = {-1, {}};
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)

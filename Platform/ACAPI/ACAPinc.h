@@ -8,6 +8,7 @@
 #include "APIdefs_Elements.h"
 #include "APIdefs_Environment.h"
 #include "APIdefs_Errors.h"
+#include "APIdefs_ProjectInfo.h"
 #include "APIdefs_Registration.h"
 #include "APIdefs_Resources.h"
 #include "Array.hpp"
