@@ -129,6 +129,19 @@ TEST_F(BridgeTest, QuitLeavesAHandleThatAnotherProgramTookOver) {
     EXPECT_TRUE(Sim::GetDesktop().posted.empty());
 }
 
+TEST_F(BridgeTest, AnOwnerThatCannotBeToldIsNoBrowserHost) {
+    Start();
+    UseMenu();
+    Browser().announceOnStart = false;
+    Click();
+    Sim::FailNext("GetWindowThreadProcessId", 1);
+    Browser().Announce();
+    EXPECT_EQ(AddOnGlobals().browserWindow, nullptr);
+    EXPECT_EQ(AddOnGlobals().browserStartPending, 1u);
+    Browser().Announce();
+    EXPECT_EQ(AddOnGlobals().browserWindow, Browser().window);
+}
+
 TEST_F(BridgeTest, TheAnnouncementEndsThePendingStart) {
     Start();
     UseMenu();

@@ -175,7 +175,7 @@ BOOL SetForegroundWindow(HWND window) {
 }
 
 DWORD GetWindowThreadProcessId(HWND window, DWORD* processId) {
-    Sim::Window* target = Desk().Find(window);
+    Sim::Window* target = Sim::CheckFault("GetWindowThreadProcessId") ? nullptr : Desk().Find(window);
     if (target == nullptr) {
         if (processId)
             *processId = 0;
@@ -240,6 +240,8 @@ BOOL ShellExecuteExW(SHELLEXECUTEINFOW* info) {
 }
 
 DWORD GetProcessId(HANDLE process) {
+    if (Sim::CheckFault("GetProcessId"))
+        return Fail(ERROR_INVALID_HANDLE);
     auto& handles = Desk().processHandles;
     auto it = handles.find(reinterpret_cast<uintptr_t>(process));
     if (it == handles.end())
@@ -321,6 +323,8 @@ void CoTaskMemFree(void* memory) {
 }
 
 int MultiByteToWideChar(UINT codePage, DWORD, LPCSTR text, int byteCount, LPWSTR wideText, int wideCount) {
+    if (Sim::CheckFault("MultiByteToWideChar"))
+        return Fail(ERROR_INVALID_PARAMETER);
     if (text == nullptr || (codePage != CP_ACP && codePage != CP_UTF8) || wideCount < 0)
         return Fail(ERROR_INVALID_PARAMETER);
     size_t count = byteCount < 0 ? std::strlen(text) + 1 : static_cast<size_t>(byteCount);
@@ -336,6 +340,8 @@ int MultiByteToWideChar(UINT codePage, DWORD, LPCSTR text, int byteCount, LPWSTR
 
 int WideCharToMultiByte(UINT codePage, DWORD, LPCWSTR wideText, int wideCount, LPSTR text, int byteCount,
                         LPCSTR, BOOL* usedDefaultChar) {
+    if (Sim::CheckFault("WideCharToMultiByte"))
+        return Fail(ERROR_INVALID_PARAMETER);
     if (wideText == nullptr || (codePage != CP_ACP && codePage != CP_UTF8) || byteCount < 0)
         return Fail(ERROR_INVALID_PARAMETER);
     std::u16string units = wideCount < 0 ? Sim::WideToU16(wideText) + u'\0'
