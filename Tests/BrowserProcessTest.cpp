@@ -4,6 +4,7 @@
 
 #include "Stavnik/AddOnState.hpp"
 #include "Stavnik/ApplicationBridge.hpp"
+#include "Stavnik/Palette.hpp"
 
 #include "SimAddOn.hpp"
 #include "SimCom.hpp"
@@ -99,6 +100,18 @@ TEST_F(BrowserProcessTest, SubclassesThePaletteWindowOnce) {
     EXPECT_EQ(Sim::GetDesktop().Find(PaletteWindow())->procedure, &BridgeWindowProc);
     EXPECT_NE(AddOnGlobals().previousWindowProc, nullptr);
     EXPECT_EQ(AddOnGlobals().browserProcessId, Sim::GetBrowserHost().processId);
+}
+
+TEST_F(BrowserProcessTest, APaletteOpenedAgainAnswersTheBridgeToo) {
+    Ready();
+    Click();
+    PaletteControlCallBack(paletteReferenceId, APIPalMsg_ClosePalette, 0);
+    PaletteControlCallBack(paletteReferenceId, APIPalMsg_OpenPalette, 0);
+    Sim::GetBrowserHost().CloseByUser();
+    Click();
+    EXPECT_EQ(Sim::CallCount("SetWindowLongPtrA"), 2);
+    EXPECT_EQ(Sim::GetBrowserHost().target, PaletteWindow());
+    EXPECT_EQ(Request("1", "{}").size(), 1u);
 }
 
 TEST_F(BrowserProcessTest, ReadsPelistoConfigOnEveryClick) {

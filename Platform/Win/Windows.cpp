@@ -86,8 +86,8 @@ LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (Sim::CheckFault("PostMessageA"))
         return 0;
-    if (window == nullptr)
-        return 0;
+    if (Desk().Find(window) == nullptr)
+        return Fail(ERROR_INVALID_WINDOW_HANDLE);
     Desk().posted.push_back({window, message, wParam, lParam});
     return 1;
 }

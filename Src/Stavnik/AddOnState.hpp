@@ -23,6 +23,8 @@ struct AddOnState {
     DWORD browserProcessId = 0;
     // The palette window's own procedure, replaced by the bridge's on the first click.
     WNDPROC previousWindowProc = nullptr;
+    // The palette window whose procedure that was.
+    HWND bridgeWindow = nullptr;
     UInt32 browserStartPending = 0;
     SVPalette* paletteInstance = nullptr;
     bool paletteClosedByUser = false;

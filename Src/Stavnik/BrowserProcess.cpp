@@ -131,10 +131,15 @@ void StartBrowserProcess() {
     if (palette == nullptr)
         return;
     HWND paletteWindow = static_cast<HWND>(palette->GetWindow());
-    if (state.previousWindowProc == nullptr) {
+    // A palette that the host closed and opened again has a new window, which
+    // must answer the bridge too, or no browser host could reach the add-on again.
+    if (state.previousWindowProc == nullptr || state.bridgeWindow != paletteWindow) {
         LONG_PTR previous =
             SetWindowLongPtrA(paletteWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&BridgeWindowProc));
-        state.previousWindowProc = reinterpret_cast<WNDPROC>(previous);
+        if (previous != 0) {
+            state.previousWindowProc = reinterpret_cast<WNDPROC>(previous);
+            state.bridgeWindow = paletteWindow;
+        }
     }
     RegisterWindowMessageA(BridgeMessageName);
 
