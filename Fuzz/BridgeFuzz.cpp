@@ -58,7 +58,8 @@ void StartHost() {
     entries.freeData = FreeData;
     std::string error;
     std::string folder = Sim::Host::Get().MachinePath("Add-Ons/Quillane");
-    Check(Sim::AttachAddOn(entries, folder + "/Quillane_x64_eng.so", error) && Sim::StartAddOn(error), "start-up");
+    Check(Sim::AttachAddOn(entries, folder + "/Quillane_x64_eng.so", error) && Sim::StartAddOn(error),
+          "start-up");
     Sim::BrowserHost::Install();
     Check(Sim::UseMenuItem(32500, 1) == NoError, "menu item");
     Sim::PanelRecord* palette = Sim::GetDialogs().FirstPalette();
