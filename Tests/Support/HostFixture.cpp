@@ -2,6 +2,7 @@
 #include "BM.hpp"
 #include "CommandLog.hpp"
 #include "Stavnik/AddOnState.hpp"
+#include "Stavnik/Palette.hpp"
 
 #include "ACAPinc.h"
 
@@ -12,6 +13,8 @@ namespace fs = std::filesystem;
 namespace TestSupport {
 
 void ResetAddOnState() {
+    // A palette the host did not close goes with the state that points to it.
+    DestroyPalette();
     AddOnGlobals() = AddOnState();
     ClearLog();
 }
