@@ -5,8 +5,11 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <vector>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -18,7 +21,7 @@ struct RunResult {
 };
 
 RunResult RunSim(const std::string& arguments) {
-    std::string command = std::string(ARCHICAD_SIM_PATH) + " " + arguments + " 2>&1";
+    std::string command = std::string(ARCHICAD_SIM_PATH) + " " + arguments + " </dev/null 2>&1";
     RunResult result = {-1, {}};
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
@@ -36,6 +39,52 @@ std::string Quoted(const std::string& path) {
     return "'" + path + "'";
 }
 
+// Standard output alone, one entry a line; standard error is dropped.
+std::vector<std::string> ReplyLines(const std::string& arguments, const std::string& input = "/dev/null") {
+    std::string command = std::string(ARCHICAD_SIM_PATH) + " --addon " + Quoted(TestSupport::ModulePath()) + " " +
+                          arguments + " <" + input + " 2>/dev/null";
+    std::vector<std::string> lines;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return lines;
+    std::string output;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+        output.append(buffer, n);
+    pclose(pipe);
+    size_t start = 0;
+    while (start < output.size()) {
+        size_t end = output.find('\n', start);
+        lines.push_back(output.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::string Envelope(const std::string& id, const std::string& response) {
+    std::string escaped;
+    for (char c : response) {
+        if (c == '"' || c == '\\')
+            escaped += '\\';
+        escaped += c;
+    }
+    return "{\"id\":\"" + id + "\", \"status\":\"Success\", \"progress\":100, \"response\":\"" + escaped +
+           "\", \"errorMessage\":\"\"}";
+}
+
+class SessionFile {
+public:
+    explicit SessionFile(const std::string& content)
+        : path((fs::temp_directory_path() / ("quillane-session-" + std::to_string(::getpid()) + ".txt")).string()) {
+        std::ofstream(path, std::ios::binary) << content;
+    }
+    ~SessionFile() { fs::remove(path); }
+    std::string path;
+};
+
 TEST(ArchicadSim, LoadsItsDeliverableUsesTheMenuAndQuits) {
     RunResult run = RunSim("--addon " + Quoted(TestSupport::ModulePath()));
     EXPECT_EQ(run.exitCode, 0) << run.output;
@@ -43,6 +92,48 @@ TEST(ArchicadSim, LoadsItsDeliverableUsesTheMenuAndQuits) {
         << run.output;
     EXPECT_NE(run.output.find("menu item Orvo^31000"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("quit"), std::string::npos) << run.output;
+}
+
+TEST(ArchicadSim, PlaysTheExampleSession) {
+    const std::string invalidVerb = "{\"status\":\"ERR\",\"message\":\"invalid verb in request\"}";
+    const std::string requestError = "{\"status\":\"ERR\",\"message\":\"request error\"}";
+    std::vector<std::string> lines = ReplyLines(Quoted(std::string(QUILLANE_SOURCE_DIR) + "/Examples/session.txt"));
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[0], Envelope("1", "{\"cadPlatform\":\"archicad\",\"version\":\"" + std::to_string(AC_VERSION) +
+                                          "\", \"currentLocale\":  \"ENG\", \"plugin\":{\"name\":\"\", "
+                                          "\"version\":\"\"}}"));
+    EXPECT_EQ(lines[1].rfind("{\"id\":\"2\", \"status\":\"Success\", \"progress\":100, \"response\":\"{\\\"guid\\\"", 0),
+              0u)
+        << lines[1];
+    EXPECT_EQ(lines[2], Envelope("3", invalidVerb));
+    EXPECT_EQ(lines[3], Envelope("4", invalidVerb));
+    EXPECT_EQ(lines[4], Envelope("5", "{\"status\":\"ERR\",\"message\":\"request action parameter missing\"}"));
+    EXPECT_EQ(lines[5], Envelope("6", invalidVerb));
+    EXPECT_EQ(lines[6], Envelope("7", requestError));
+    EXPECT_EQ(lines[7], Envelope("8", requestError));
+}
+
+TEST(ArchicadSim, RawLinesAreWholePayloads) {
+    SessionFile session("hwnd:1\nclose:\n# {\"Id\":\"comment\"}\n\n[1]\nnot json\n"
+                        "{\"Id\":\"x\",\"Request\":\"{\\\"verb\\\":\\\"GET-ALL\\\"}\"}\r\n{\"Id\":5}\n");
+    std::vector<std::string> lines = ReplyLines("--raw " + Quoted(session.path));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], Envelope("x", "{\"status\":\"ERR\",\"message\":\"invalid verb in request\"}"));
+    EXPECT_EQ(lines[1], Envelope("5", "{\"status\":\"ERR\",\"message\":\"request error\"}"));
+}
+
+TEST(ArchicadSim, ReadsTheSessionFromStandardInput) {
+    SessionFile session("# a comment\n{\"verb\":5}\n");
+    std::vector<std::string> lines = ReplyLines("", session.path);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], Envelope("1", "{\"status\":\"ERR\",\"message\":\"request action parameter missing\"}"));
+}
+
+TEST(ArchicadSim, ReportsGoToStandardError) {
+    RunResult run = RunSim("--addon " + Quoted(TestSupport::ModulePath()));
+    EXPECT_NE(run.output.find("pressed the palette button"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("browser host started"), std::string::npos) << run.output;
+    EXPECT_TRUE(ReplyLines("").empty());
 }
 
 TEST(ArchicadSim, RefusesModulesOfOtherVersions) {

@@ -10,6 +10,7 @@
 #include "APIdefs_Environment.h"
 #include "APIdefs_Errors.h"
 #include "APIdefs_LibParts.h"
+#include "APIdefs_ProjectInfo.h"
 #include "APIdefs_Registration.h"
 #include "APIdefs_Resources.h"
 #include "APIdefs_Stories.h"

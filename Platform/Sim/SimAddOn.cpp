@@ -14,6 +14,12 @@ namespace Sim {
 
 AddOn& GetAddOn() { return Host::Get().Piece<AddOn>(); }
 
+void AddOn::Teardown() {
+    if (initialized)
+        SendPaletteMessage(APIPalMsg_ClosePalette);
+    initialized = false;
+}
+
 AddOn::~AddOn() {
     if (library != nullptr)
         dlclose(library);
@@ -162,9 +168,19 @@ GSErrCode SendProjectEvent(API_NotifyEventID event, Int32 param) {
     return addOn.projectHandler(event, param);
 }
 
+void SendPaletteMessage(API_PaletteMessageID message, GSIntPtr param) {
+    std::vector<PaletteRegistration> palettes = GetAddOn().palettes;
+    for (const PaletteRegistration& palette : palettes) {
+        if (palette.callback != nullptr)
+            palette.callback(palette.referenceID, message, param);
+    }
+}
+
 GSErrCode QuitArchicad() {
     AddOn& addOn = GetAddOn();
     SendProjectEvent(APINotify_Quit);
+    if (addOn.initialized)
+        SendPaletteMessage(APIPalMsg_ClosePalette);
     GSErrCode result = NoError;
     if (addOn.entries.freeData != nullptr) {
         addOn.entryCalls.push_back("FreeData");

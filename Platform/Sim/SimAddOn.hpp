@@ -39,6 +39,8 @@ struct ModuleEntries {
 class AddOn : public Piece {
 public:
     ~AddOn() override;
+    // A module still running when the host goes has its palettes closed first.
+    void Teardown() override;
 
     std::string modulePath;
     void* library = nullptr;
@@ -79,7 +81,9 @@ GSErrCode UseMenuItem(short menuResID, short itemIndex);
 API_Guid PlaceElement(API_ElemTypeID type, GSErrCode* handlerResult = nullptr);
 API_Guid CopyElement(const API_Guid& source, GSErrCode* handlerResult = nullptr);
 GSErrCode SendProjectEvent(API_NotifyEventID event, Int32 param = 0);
-// Quit: the quit notification, then FreeData.
+// A palette message to every registered palette callback, as ARCHICAD sends them.
+void SendPaletteMessage(API_PaletteMessageID message, GSIntPtr param = 0);
+// Quit: the quit notification, the palettes closed, then FreeData.
 GSErrCode QuitArchicad();
 
 } // namespace Sim

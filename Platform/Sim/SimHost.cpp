@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -22,7 +23,17 @@ Host& Host::Get() {
     return *Instance();
 }
 
+void Host::TeardownPieces() {
+    std::vector<Sim::Piece*> all;
+    for (auto& entry : pieces)
+        all.push_back(entry.second.get());
+    for (Sim::Piece* piece : all)
+        piece->Teardown();
+}
+
 void Host::Reset(const std::string& rootFolder) {
+    if (Instance())
+        Instance()->TeardownPieces();
     Instance().reset();
     std::unique_ptr<Host> host(new Host());
     if (rootFolder.empty()) {
@@ -40,7 +51,11 @@ void Host::Reset(const std::string& rootFolder) {
     Instance() = std::move(host);
 }
 
-void Host::Shutdown() { Instance().reset(); }
+void Host::Shutdown() {
+    if (Instance())
+        Instance()->TeardownPieces();
+    Instance().reset();
+}
 
 Host::~Host() {
     pieces.clear();

@@ -13,6 +13,8 @@ namespace Sim {
 class Piece {
 public:
     virtual ~Piece() = default;
+    // Runs before any piece of the state is dropped, while all are still there.
+    virtual void Teardown() {}
 };
 
 class Host {
@@ -41,6 +43,7 @@ public:
 
 private:
     Host() = default;
+    void TeardownPieces();
     std::string root;
     bool ownsRoot = false;
     std::map<std::type_index, std::unique_ptr<Sim::Piece>> pieces;

@@ -17,6 +17,12 @@ SelectorRegistration::SelectorRegistration(Int32 code, SelectorHandler handler) 
     Handlers()[code] = std::move(handler);
 }
 
+SelectorHandler ReplaceSelector(Int32 code, SelectorHandler handler) {
+    SelectorHandler previous = Handlers()[code];
+    Handlers()[code] = std::move(handler);
+    return previous;
+}
+
 std::string SelectorName(Int32 code) {
     std::string name(4, ' ');
     for (int i = 0; i < 4; ++i)

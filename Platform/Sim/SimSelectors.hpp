@@ -17,6 +17,10 @@ struct SelectorRegistration {
     SelectorRegistration(Int32 code, SelectorHandler handler);
 };
 
+// Puts another handler in place of the code's, giving back the one it replaced
+// (tests put the old one back).
+SelectorHandler ReplaceSelector(Int32 code, SelectorHandler handler);
+
 // The code's four characters, as fault injection names the call.
 std::string SelectorName(Int32 code);
 // Runs the handler of the code after the fault check; an unknown code is refused.

@@ -1,5 +1,6 @@
 // The add-on's entry points, its menu item and its notification handlers.
 #include "AddOnState.hpp"
+#include "BrowserProcess.hpp"
 #include "ConfigFile.hpp"
 #include "Palette.hpp"
 #include "ResourceIds.hpp"
@@ -35,6 +36,14 @@ GSErrCode MenuCommandHandler(const API_MenuParams* menuParams) {
         ReadConfigFile();
     }
 
+    if (SVPalette* palette = GetPalette()) {
+        if (!palette->IsVisible())
+            palette->Show(PaletteShowPlacement);
+    } else {
+        CreatePalette();
+        GetPalette()->Show(PaletteShowPlacement);
+        GetPalette()->ShowItems();
+    }
     state.paletteClosedByUser = false;
     ACAPI_KeepInMemory(true);
     return NoError;
@@ -52,9 +61,9 @@ GSErrCode ElementEventHandlerProc(const API_NotifyElementType* elemType) {
 }
 
 GSErrCode ProjectEventHandlerProc(API_NotifyEventID notifID, Int32) {
-    AddOnState& state = AddOnGlobals();
-    if (notifID == APINotify_Quit && state.browserWindow != nullptr)
-        PostMessageA(state.browserWindow, WM_CLOSE, 0, 0);
+    // Only the started browser host is closed, never a window that took over its handle.
+    if (notifID == APINotify_Quit && BrowserWindowIsOurs())
+        PostMessageA(AddOnGlobals().browserWindow, WM_CLOSE, 0, 0);
     return NoError;
 }
 

@@ -8,6 +8,8 @@
 
 #include <string>
 
+class SVPalette;
+
 struct AddOnState {
     // Empty until config.ini has been read.
     std::string pluginName;
@@ -19,7 +21,12 @@ struct AddOnState {
     std::string downloadFolderPath;
     HWND browserWindow = nullptr;
     DWORD browserProcessId = 0;
+    // The palette window's own procedure, replaced by the bridge's on the first click.
+    WNDPROC previousWindowProc = nullptr;
+    // The palette window whose procedure that was.
+    HWND bridgeWindow = nullptr;
     UInt32 browserStartPending = 0;
+    SVPalette* paletteInstance = nullptr;
     bool paletteClosedByUser = false;
     Int16 paletteOffsetX = 50;
     Int16 paletteOffsetY = 50;

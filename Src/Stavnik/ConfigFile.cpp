@@ -27,11 +27,27 @@ std::string ConvertLine(const std::string& raw) {
     return raw;
 }
 
+// The values become folder names of the browser's paths and stand in its
+// command line: a path separator, "..", a quotation mark or a control character
+// could steer the program path or break the quoting, so such a value is refused.
+bool IsSafeFolderName(const std::string& value) {
+    if (value.find("..") != std::string::npos)
+        return false;
+    for (unsigned char c : value) {
+        if (c < 0x20 || c == 0x7F || c == '/' || c == '\\' || c == '"')
+            return false;
+    }
+    return true;
+}
+
 // Keys count only at the start of a line, and in their exact case.
 bool TakeValue(const std::string& line, const char* key, std::string& value) {
     if (CHSearchSubstring(key, line.c_str(), GS::CaseSensitive, CC_Default) != 0)
         return false;
-    value = line.substr(std::char_traits<char>::length(key));
+    std::string rest = line.substr(std::char_traits<char>::length(key));
+    if (!IsSafeFolderName(rest))
+        return false;
+    value = rest;
     return true;
 }
 

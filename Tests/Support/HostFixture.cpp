@@ -3,6 +3,7 @@
 #include "CommandLog.hpp"
 #include "LibPartCache.hpp"
 #include "Stavnik/AddOnState.hpp"
+#include "Stavnik/Palette.hpp"
 
 #include "ACAPinc.h"
 
@@ -13,6 +14,8 @@ namespace fs = std::filesystem;
 namespace TestSupport {
 
 void ResetAddOnState() {
+    // A palette the host did not close goes with the state that points to it.
+    DestroyPalette();
     AddOnGlobals() = AddOnState();
     ClearLog();
     ClearLibPartCache();

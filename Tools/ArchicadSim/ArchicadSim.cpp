@@ -1,12 +1,18 @@
 // The simulated ARCHICAD program: loads an add-on deliverable as ARCHICAD
-// does, uses its menu item and quits, printing what the user would see.
+// does, uses its menu item, presses the palette button and lets the
+// browser-host stand-in send a session's requests, printing each reply.
 #include "SimAddOn.hpp"
+#include "SimBrowserHost.hpp"
+#include "SimDesktop.hpp"
+#include "SimDialogs.hpp"
 #include "SimHost.hpp"
 #include "SimOutput.hpp"
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <string>
 
 namespace {
@@ -27,22 +33,76 @@ std::string DefaultAddOnPath(const char* argv0) {
 }
 
 void Usage() {
-    std::fprintf(stderr, "usage: %s [--addon FILE] [--root DIR]\n", ProgramName());
+    std::fprintf(stderr, "usage: %s [--addon FILE] [--root DIR] [--raw] [SESSION]\n", ProgramName());
 }
 
-int Run(const std::string& addOnPath) {
+struct Options {
+    std::string addOnPath;
+    std::string root;
+    bool raw = false;
+    std::string session; // empty: standard input
+};
+
+void PrintReplies() {
+    for (const Sim::BrowserReply& reply : Sim::GetBrowserHost().TakeReplies()) {
+        std::string text = reply.Text();
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fputc('\n', stdout);
+    }
+    std::fflush(stdout);
+}
+
+// Each line that is not empty and does not begin with '#' is one request.
+void PlaySession(std::istream& session, bool raw) {
+    Sim::BrowserHost& browser = Sim::GetBrowserHost();
+    std::string line;
+    long ordinal = 0;
+    while (std::getline(session, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line[0] == '#')
+            continue;
+        if (raw)
+            browser.SendPayload(line, false);
+        else
+            browser.SendRequest(std::to_string(++ordinal), line);
+        PrintReplies();
+    }
+}
+
+bool PressPaletteButton() {
+    Sim::PanelRecord* palette = Sim::GetDialogs().FirstPalette();
+    if (palette == nullptr || palette->buttons.empty()) {
+        std::fprintf(stderr, "%s: no palette with a button is open\n", ProgramName());
+        return false;
+    }
+    std::fprintf(stderr, "%s: pressed the palette button\n", ProgramName());
+    Sim::ClickButton(palette->buttons.front());
+    Sim::GetDesktop().RunPending();
+    if (!Sim::GetBrowserHost().Running()) {
+        std::fprintf(stderr, "%s: the browser host did not start\n", ProgramName());
+        return false;
+    }
+    std::fprintf(stderr, "%s: browser host started: %s\n", ProgramName(),
+                 GS::EncodeText(Sim::GetBrowserHost().commandLine, CC_UTF8).c_str());
+    return true;
+}
+
+int Run(const Options& options) {
     std::string error;
-    if (!Sim::LoadAddOn(addOnPath, error)) {
-        std::fprintf(stderr, "%s: refused %s: %s\n", ProgramName(), addOnPath.c_str(), error.c_str());
+    if (!Sim::LoadAddOn(options.addOnPath, error)) {
+        std::fprintf(stderr, "%s: refused %s: %s\n", ProgramName(), options.addOnPath.c_str(), error.c_str());
         return 2;
     }
     if (!Sim::StartAddOn(error)) {
-        std::fprintf(stderr, "%s: %s: %s\n", ProgramName(), addOnPath.c_str(), error.c_str());
+        std::fprintf(stderr, "%s: %s: %s\n", ProgramName(), options.addOnPath.c_str(), error.c_str());
         return 3;
     }
     const Sim::AddOn& addOn = Sim::GetAddOn();
-    std::fprintf(stderr, "%s: loaded %s (%s)\n", ProgramName(), addOn.envir.addOnInfo.name.ToCStr(CC_UTF8).Get(),
+    std::fprintf(stderr, "%s: loaded %s (%s)\n", ProgramName(),
+                 addOn.envir.addOnInfo.name.ToCStr(CC_UTF8).Get(),
                  addOn.envir.addOnInfo.description.ToCStr(CC_UTF8).Get());
+    Sim::BrowserHost::Install();
     int status = 0;
     if (!addOn.menus.empty()) {
         const Sim::MenuRegistration menu = addOn.menus.front();
@@ -54,7 +114,23 @@ int Run(const std::string& addOnPath) {
             status = 4;
         }
     }
+    if (status == 0 && !PressPaletteButton())
+        status = 5;
+    if (status == 0) {
+        if (options.session.empty()) {
+            PlaySession(std::cin, options.raw);
+        } else {
+            std::ifstream session(options.session, std::ios::binary);
+            if (!session) {
+                std::fprintf(stderr, "%s: cannot read %s\n", ProgramName(), options.session.c_str());
+                status = 66;
+            } else {
+                PlaySession(session, options.raw);
+            }
+        }
+    }
     Sim::QuitArchicad();
+    Sim::GetDesktop().DeliverPosted();
     std::fprintf(stderr, "%s: quit\n", ProgramName());
     return status;
 }
@@ -62,21 +138,27 @@ int Run(const std::string& addOnPath) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string addOnPath = DefaultAddOnPath(argv[0]);
-    std::string root;
+    Options options;
+    options.addOnPath = DefaultAddOnPath(argv[0]);
+    bool haveSession = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--addon") == 0 && i + 1 < argc) {
-            addOnPath = argv[++i];
+            options.addOnPath = argv[++i];
         } else if (std::strcmp(argv[i], "--root") == 0 && i + 1 < argc) {
-            root = argv[++i];
+            options.root = argv[++i];
+        } else if (std::strcmp(argv[i], "--raw") == 0) {
+            options.raw = true;
+        } else if (argv[i][0] != '-' && !haveSession) {
+            options.session = argv[i];
+            haveSession = true;
         } else {
             Usage();
             return 64;
         }
     }
-    Sim::Host::Reset(root);
+    Sim::Host::Reset(options.root);
     Sim::GetOutput().echo = true;
-    int status = Run(addOnPath);
+    int status = Run(options);
     Sim::Host::Shutdown();
     return status;
 }

@@ -1,0 +1,112 @@
+#include "ApplicationBridge.hpp"
+#include "AddOnState.hpp"
+#include "BrowserProcess.hpp"
+#include "RequestDispatcher.hpp"
+#include "../CommandLog.hpp"
+#include "../JsonEscape.hpp"
+
+#include <cstring>
+
+namespace {
+
+const char* const AnnouncementPrefix = "hwnd:";
+const char* const CloseNoticePrefix = "close:";
+const char* const IdMember = "Id";
+const char* const RequestMember = "Request";
+
+bool BeginsWith(const std::string& text, const char* prefix) {
+    return text.compare(0, std::strlen(prefix), prefix) == 0;
+}
+
+// The payload as text: up to its first NUL, or all cbData bytes.
+bool TakePayload(const COPYDATASTRUCT& data, std::string& text) {
+    if (data.cbData > MaxBridgePayloadSize)
+        return false;
+    text.clear();
+    if (data.cbData == 0 || data.lpData == nullptr)
+        return true;
+    const char* bytes = static_cast<const char*>(data.lpData);
+    const void* nul = std::memchr(bytes, '\0', data.cbData);
+    text.assign(bytes, nul != nullptr ? static_cast<const char*>(nul) - bytes : data.cbData);
+    return true;
+}
+
+// A string as it stands; a number or boolean as its JSON text; null or absent
+// as empty text. An array or object has no text form: the envelope is dropped.
+bool MemberText(const Json::Value& envelope, const char* key, std::string& text) {
+    const Json::Value* member = envelope.find(key, key + std::strlen(key));
+    text.clear();
+    if (member == nullptr || member->isNull())
+        return true;
+    if (member->isString() || member->isBool() || member->isNumeric()) {
+        text = member->asString();
+        return true;
+    }
+    return false;
+}
+
+void AnswerRequest(const std::string& text, UINT bridgeTag) {
+    AddOnState& state = AddOnGlobals();
+    Json::Value envelope;
+    ParseJsonText(text, envelope);
+    VerboseReport(RequestArrivedLine);
+    if (!envelope.isObject())
+        return;
+    std::string id, request;
+    if (!MemberText(envelope, IdMember, id) || !MemberText(envelope, RequestMember, request))
+        return;
+    std::string response;
+    HandleRequest(request, response, state.platformPluginName, state.platformPluginVersion);
+    std::string reply = ResponseEnvelope(id, response);
+    if (reply.size() >= 0xFFFFFFFFu)
+        return;
+    COPYDATASTRUCT data = {bridgeTag, static_cast<DWORD>(reply.size() + 1), const_cast<char*>(reply.c_str())};
+    SendMessageA(state.browserWindow, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+}
+
+void HandleCopyData(WPARAM wParam, const COPYDATASTRUCT* data) {
+    UINT bridgeTag = RegisterWindowMessageA(BridgeMessageName);
+    if (data == nullptr || bridgeTag == 0 || data->dwData != bridgeTag)
+        return;
+    std::string text;
+    if (!TakePayload(*data, text))
+        return;
+    AddOnState& state = AddOnGlobals();
+    HWND sender = reinterpret_cast<HWND>(wParam);
+    if (BeginsWith(text, AnnouncementPrefix)) {
+        // Both the sender and the window it names must be the started browser
+        // host's, so no other program can take over the replies.
+        auto announced = reinterpret_cast<HWND>(
+            static_cast<intptr_t>(_atoi64(text.c_str() + std::strlen(AnnouncementPrefix))));
+        if (!IsBrowserHostWindow(sender) || !IsBrowserHostWindow(announced))
+            return;
+        state.browserWindow = announced;
+        state.browserStartPending = 0;
+        return;
+    }
+    if (state.browserWindow == nullptr || sender != state.browserWindow || !IsBrowserHostWindow(sender))
+        return;
+    if (BeginsWith(text, CloseNoticePrefix))
+        return;
+    AnswerRequest(text, bridgeTag);
+}
+
+} // namespace
+
+std::string ResponseEnvelope(const std::string& id, const std::string& response) {
+    return "{\"id\":\"" + EscapeJsonString(id) +
+           "\", \"status\":\"Success\", \"progress\":100, \"response\":\"" + EscapeJsonString(response) +
+           "\", \"errorMessage\":\"\"}";
+}
+
+LRESULT CALLBACK BridgeWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_COPYDATA)
+        return CallWindowProcA(AddOnGlobals().previousWindowProc, window, message, wParam, lParam);
+    // Nothing may leave a window procedure; the dispatcher has its own guard,
+    // this one covers the envelope (memory, the JSON reader).
+    try {
+        HandleCopyData(wParam, reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+    } catch (...) {
+    }
+    return 0;
+}

@@ -1,0 +1,182 @@
+#include "BrowserProcess.hpp"
+#include "AddOnState.hpp"
+#include "ApplicationBridge.hpp"
+#include "Palette.hpp"
+#include "PelistoConfig.hpp"
+#include "../CommandLog.hpp"
+
+#include <climits>
+#include <vector>
+
+const char* const BridgeMessageName = "Quillane Pelisto ApplicationBridge";
+
+namespace {
+
+const wchar_t* const PelistoConfigFileName = L"pelisto.config";
+const wchar_t* const BrowserProgramFileName = L"Quillane.BrowserProcess.WinForms.exe";
+const wchar_t* const BrowserLanguage = L"en-US";
+
+constexpr DWORD ModuleNameStart = 2048;
+constexpr DWORD ModuleNameLimit = 32768;
+
+// Paths are built whole, however long: a cut path would name another folder.
+std::wstring JoinPath(const std::wstring& folder, const std::wstring& part) {
+    if (part.empty())
+        return folder;
+    if (folder.empty() || folder.back() == L'\\' || folder.back() == L'/')
+        return folder + part;
+    return folder + L'\\' + part;
+}
+
+bool OwnModuleFolder(std::wstring& folder, bool& moduleFound) {
+    moduleFound = false;
+    HMODULE module = nullptr;
+    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                            reinterpret_cast<LPCWSTR>(&StartBrowserProcess), &module))
+        return false;
+    moduleFound = true;
+    std::vector<WCHAR> buffer(ModuleNameStart);
+    while (true) {
+        DWORD length = GetModuleFileNameW(module, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0)
+            return false;
+        if (length < buffer.size()) {
+            folder.assign(buffer.data(), length);
+            break;
+        }
+        if (buffer.size() >= ModuleNameLimit)
+            return false;
+        buffer.resize(buffer.size() * 2);
+    }
+    size_t separator = folder.find_last_of(L"\\/");
+    folder.erase(separator == std::wstring::npos ? 0 : separator);
+    return true;
+}
+
+bool KnownFolder(REFKNOWNFOLDERID id, std::wstring& path) {
+    PWSTR text = nullptr;
+    HRESULT hr = SHGetKnownFolderPath(id, 0, nullptr, &text);
+    if (SUCCEEDED(hr) && text != nullptr)
+        path = text;
+    CoTaskMemFree(text);
+    if (FAILED(hr)) {
+        DebugLog("Error: SHGetKnownFolderPath: 0x%08X\n", static_cast<unsigned>(hr));
+        return false;
+    }
+    return true;
+}
+
+void RaiseBrowserWindow(HWND window) {
+    WINDOWPLACEMENT placement = {};
+    placement.length = sizeof(placement);
+    if (GetWindowPlacement(window, &placement) && placement.showCmd == SW_SHOWMINIMIZED)
+        ShowWindow(window, SW_RESTORE);
+    SetForegroundWindow(window);
+}
+
+void StartBrowserHost(const std::wstring& program, const std::wstring& commandLine) {
+    AddOnState& state = AddOnGlobals();
+    state.browserStartPending = 1;
+    SHELLEXECUTEINFOW info = {};
+    info.cbSize = sizeof(info);
+    info.fMask = SEE_MASK_NOCLOSEPROCESS;
+    info.lpVerb = nullptr;
+    info.lpFile = program.c_str();
+    info.lpParameters = commandLine.c_str();
+    info.lpDirectory = nullptr;
+    info.nShow = SW_SHOWMAXIMIZED;
+    if (!ShellExecuteExW(&info)) {
+        // A start that failed leaves the button working, so the user can try again.
+        state.browserStartPending = 0;
+        ShowReport(
+            FormatLogLine("Error: ShellExecuteExW: %lu", static_cast<unsigned long>(GetLastError())).c_str());
+        return;
+    }
+    if (info.hProcess != nullptr) {
+        state.browserProcessId = GetProcessId(info.hProcess);
+        CloseHandle(info.hProcess);
+    }
+}
+
+} // namespace
+
+std::wstring ToWideString(const std::string& text) {
+    if (text.empty() || text.size() > static_cast<size_t>(INT_MAX))
+        return {};
+    int count = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    if (count <= 0)
+        return {};
+    std::wstring wide(static_cast<size_t>(count), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0], count);
+    return wide;
+}
+
+bool IsBrowserHostWindow(HWND window) {
+    DWORD browserProcessId = AddOnGlobals().browserProcessId;
+    if (window == nullptr || browserProcessId == 0)
+        return false;
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    return owner == browserProcessId;
+}
+
+bool BrowserWindowIsOurs() {
+    return IsBrowserHostWindow(AddOnGlobals().browserWindow);
+}
+
+void StartBrowserProcess() {
+    AddOnState& state = AddOnGlobals();
+    SVPalette* palette = GetPalette();
+    if (palette == nullptr)
+        return;
+    HWND paletteWindow = static_cast<HWND>(palette->GetWindow());
+    // A palette that the host closed and opened again has a new window, which
+    // must answer the bridge too, or no browser host could reach the add-on again.
+    if (state.previousWindowProc == nullptr || state.bridgeWindow != paletteWindow) {
+        LONG_PTR previous =
+            SetWindowLongPtrA(paletteWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&BridgeWindowProc));
+        if (previous != 0) {
+            state.previousWindowProc = reinterpret_cast<WNDPROC>(previous);
+            state.bridgeWindow = paletteWindow;
+        }
+    }
+    RegisterWindowMessageA(BridgeMessageName);
+
+    std::wstring addOnFolder;
+    bool moduleFound = false;
+    if (!OwnModuleFolder(addOnFolder, moduleFound)) {
+        ShowReport(moduleFound ? "Error happened 2" : "Error happened");
+        return;
+    }
+    ReadPelistoConfig(JoinPath(addOnFolder, PelistoConfigFileName));
+
+    std::wstring programFiles, roamingAppData;
+    if (!KnownFolder(FOLDERID_ProgramFilesX64, programFiles) ||
+        !KnownFolder(FOLDERID_RoamingAppData, roamingAppData))
+        return;
+    std::wstring browserFolder = programFiles;
+    for (const wchar_t* part : {L"Quillane", L"Pelisto Plugins", L"Common", L"Browser"})
+        browserFolder = JoinPath(browserFolder, part);
+    browserFolder = JoinPath(browserFolder, ToWideString(state.browserVersion));
+    std::wstring browserProgram = browserFolder + L"\\" + BrowserProgramFileName;
+
+    std::wstring dataFolder = roamingAppData;
+    for (const wchar_t* part : {L"Quillane", L"Pelisto Plugins", L"ArchiCAD", L"Plugins"})
+        dataFolder = JoinPath(dataFolder, part);
+    dataFolder = JoinPath(dataFolder, ToWideString(state.pluginName));
+    dataFolder = JoinPath(dataFolder, std::to_wstring(static_cast<unsigned>(AC_VERSION)));
+
+    std::wstring commandLine =
+        std::to_wstring(static_cast<long long>(reinterpret_cast<intptr_t>(paletteWindow))) + L" \"" +
+        addOnFolder + L"\" \"" + dataFolder + L"\" " + BrowserLanguage + L" true";
+
+    if (state.browserWindow != nullptr && (!IsWindow(state.browserWindow) || !BrowserWindowIsOurs()))
+        state.browserWindow = nullptr;
+    if (state.browserWindow != nullptr) {
+        RaiseBrowserWindow(state.browserWindow);
+        return;
+    }
+    if (state.browserStartPending == 0)
+        StartBrowserHost(browserProgram, commandLine);
+}

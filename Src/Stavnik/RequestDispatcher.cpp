@@ -1,0 +1,94 @@
+#include "RequestDispatcher.hpp"
+#include "PlatformRequests.hpp"
+#include "../CommandLog.hpp"
+#include "../StatusJson.hpp"
+
+#include <cstring>
+
+const char* const RequestArrivedLine = "A request to addon has arrived.";
+
+namespace {
+
+const char* const VerbMember = "verb";
+
+// The verbs in the order they are compared; adding a verb is adding a row.
+const VerbRow VerbTable[] = {
+    {"GET-CAD-PLATFORM", GetCadPlatform},
+    {"GET-PROJECT-METADATA", GetProjectMetadata},
+};
+
+// A JSON array is a batch of UPDATE items; until its operation is built it is
+// answered like a verb that is not served.
+const RequestOperation BatchUpdateOperation = nullptr;
+
+void Run(const char* verb, RequestOperation operation, const RequestContext& context, std::string& response) {
+    VerboseReport((std::string("Request type: ") + verb).c_str());
+    StatusCode status = operation(context, response);
+    if (status != StatusOk)
+        response = StatusJson(status);
+}
+
+void AnswerInvalidVerb(std::string& response) {
+    VerboseReport("Error: request action is invalid.");
+    response = ErrorJson("invalid verb in request");
+}
+
+void Dispatch(const Json::Value& root, const RequestContext& context, std::string& response) {
+    if (root.isArray()) {
+        if (BatchUpdateOperation == nullptr)
+            AnswerInvalidVerb(response);
+        else
+            Run("UPDATE", BatchUpdateOperation, context, response);
+        return;
+    }
+    if (!root.isObject()) {
+        VerboseReport("Error: unknown request format.");
+        response = StatusJson(StatusRequestError);
+        return;
+    }
+    const Json::Value* verb = root.find(VerbMember, VerbMember + std::strlen(VerbMember));
+    if (verb == nullptr || !verb->isString()) {
+        VerboseReport("Error: request action parameter is missing.");
+        response = ErrorJson("request action parameter missing");
+        return;
+    }
+    // Byte for byte, letter case included; a NUL inside the verb is part of it.
+    const std::string verbText = verb->asString();
+    for (const VerbRow& row : VerbTable) {
+        if (verbText == row.verb) {
+            Run(row.verb, row.operation, context, response);
+            return;
+        }
+    }
+    AnswerInvalidVerb(response);
+}
+
+} // namespace
+
+bool ParseJsonText(const std::string& text, Json::Value& root) {
+    try {
+        Json::Reader reader;
+        if (reader.parse(text, root, false))
+            return true;
+    } catch (const std::exception&) {
+        // The reader throws on a nesting deeper than it holds.
+    }
+    root = Json::Value();
+    return false;
+}
+
+void HandleRequest(const std::string& requestText, std::string& response,
+                   const std::string& platformPluginName, const std::string& platformPluginVersion) {
+    response.clear();
+    try {
+        Json::Value root;
+        ParseJsonText(requestText, root);
+        VerboseReport(RequestArrivedLine);
+        RequestContext context = {root, platformPluginName, platformPluginVersion};
+        Dispatch(root, context, response);
+    } catch (...) {
+        // What an operation changed before the exception stays; the browser
+        // learns only that the request failed.
+        response = StatusJson(StatusUnknownError);
+    }
+}

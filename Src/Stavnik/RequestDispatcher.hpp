@@ -1,0 +1,38 @@
+// The one entry of every request: parsing, the verb table and the
+// dispatcher's own replies.
+#ifndef REQUESTDISPATCHER_HPP
+#define REQUESTDISPATCHER_HPP
+
+#include "../StatusCode.hpp"
+
+#include <json/json.h>
+
+#include <string>
+
+extern const char* const RequestArrivedLine;
+
+// False, and a null root, for text that does not parse (too deep a nesting included).
+bool ParseJsonText(const std::string& text, Json::Value& root);
+
+// Fills the response text of the request; failures are response texts too.
+// Response texts are UTF-8.
+void HandleRequest(const std::string& requestText, std::string& response,
+                   const std::string& platformPluginName, const std::string& platformPluginVersion);
+
+// What an operation gets of its request.
+struct RequestContext {
+    const Json::Value& request;
+    const std::string& platformPluginName;
+    const std::string& platformPluginVersion;
+};
+
+// Writes its success text into `response`; a non-zero status is answered with
+// its StatusJson instead.
+using RequestOperation = StatusCode (*)(const RequestContext& context, std::string& response);
+
+struct VerbRow {
+    const char* verb;
+    RequestOperation operation;
+};
+
+#endif
