@@ -7,6 +7,7 @@
 #include <string>
 
 void HandleBatchUpdate(const Json::Value& items, std::string& response);
-void HandleLoadRequest(const Json::Value& request, const std::string& verb, std::string& response);
+// LOAD and LOAD-MODULES alike; the dispatcher has reported the request type.
+void HandleLoadRequest(const Json::Value& request, std::string& response);
 
 #endif

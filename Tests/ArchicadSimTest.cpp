@@ -1,11 +1,13 @@
 // The simulated ARCHICAD program run as its own process, as the README runs it.
 #include "Support/HostFixture.hpp"
+#include "Support/TestHttpServer.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <vector>
 #include <string>
 #include <sys/wait.h>
@@ -95,27 +97,43 @@ TEST(ArchicadSim, LoadsItsDeliverableUsesTheMenuAndQuits) {
 }
 
 TEST(ArchicadSim, PlaysTheExampleSession) {
-    const std::string invalidVerb = "{\"status\":\"ERR\",\"message\":\"invalid verb in request\"}";
     const std::string requestError = "{\"status\":\"ERR\",\"message\":\"request error\"}";
-    std::vector<std::string> lines = ReplyLines(Quoted(std::string(QUILLANE_SOURCE_DIR) + "/Examples/session.txt"));
-    ASSERT_EQ(lines.size(), 8u);
+    TestSupport::TestHttpServer server(TestSupport::TestHttpServer::Kind::Http,
+                                       std::string(QUILLANE_SOURCE_DIR) + "/Examples/library");
+    ASSERT_TRUE(server.IsRunning());
+    std::ifstream example(std::string(QUILLANE_SOURCE_DIR) + "/Examples/session.txt");
+    std::string text((std::istreambuf_iterator<char>(example)), std::istreambuf_iterator<char>());
+    std::string base = server.Url("");
+    base.pop_back();
+    for (size_t at = text.find("@LIBRARY@"); at != std::string::npos; at = text.find("@LIBRARY@"))
+        text.replace(at, 9, base);
+    SessionFile session(text);
+
+    std::vector<std::string> lines = ReplyLines(Quoted(session.path));
+    ASSERT_EQ(lines.size(), 9u);
     EXPECT_EQ(lines[0], Envelope("1", "{\"cadPlatform\":\"archicad\",\"version\":\"" + std::to_string(AC_VERSION) +
                                           "\", \"currentLocale\":  \"ENG\", \"plugin\":{\"name\":\"\", "
                                           "\"version\":\"\"}}"));
     EXPECT_EQ(lines[1].rfind("{\"id\":\"2\", \"status\":\"Success\", \"progress\":100, \"response\":\"{\\\"guid\\\"", 0),
               0u)
         << lines[1];
-    EXPECT_EQ(lines[2], Envelope("3", invalidVerb));
-    EXPECT_EQ(lines[3], Envelope("4", invalidVerb));
-    EXPECT_EQ(lines[4], Envelope("5", "{\"status\":\"ERR\",\"message\":\"request action parameter missing\"}"));
-    EXPECT_EQ(lines[5], Envelope("6", invalidVerb));
-    EXPECT_EQ(lines[6], Envelope("7", requestError));
+    EXPECT_EQ(lines[2], Envelope("3", "{\"status\":\"OK\"}"));
+    // The chair the simulated user placed, with the values the request gave.
+    const std::string listed = lines[3];
+    EXPECT_NE(listed.find("{\\\"id\\\":\\\"A\\\",\\\"value\\\":0.65000000000000002}"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("{\\\"id\\\":\\\"Manufacturer\\\",\\\"value\\\":\\\"Acme\\\"}"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("\\\"element_type\\\":\\\"Object\\\""), std::string::npos) << listed;
+    EXPECT_EQ(lines[4], Envelope("5", "{\"status\":\"ERR\",\"message\":\"invalid verb in request\"}"));
+    EXPECT_EQ(lines[5], Envelope("6", "{\"status\":\"ERR\",\"message\":\"request action parameter missing\"}"));
+    EXPECT_EQ(lines[6], Envelope("7", "{\"status\":\"ERR\",\"message\":\"1 object(s) in array, 1 object archicadId missing\"}"));
     EXPECT_EQ(lines[7], Envelope("8", requestError));
+    EXPECT_EQ(lines[8], Envelope("9", requestError));
+    EXPECT_EQ(server.Requests(), std::vector<std::string>{"/ExampleChair.gsm\tArchiCAD - AddOn"});
 }
 
 TEST(ArchicadSim, RawLinesAreWholePayloads) {
     SessionFile session("hwnd:1\nclose:\n# {\"Id\":\"comment\"}\n\n[1]\nnot json\n"
-                        "{\"Id\":\"x\",\"Request\":\"{\\\"verb\\\":\\\"GET-ALL\\\"}\"}\r\n{\"Id\":5}\n");
+                        "{\"Id\":\"x\",\"Request\":\"{\\\"verb\\\":\\\"GET-PROJECT\\\"}\"}\r\n{\"Id\":5}\n");
     std::vector<std::string> lines = ReplyLines("--raw " + Quoted(session.path));
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], Envelope("x", "{\"status\":\"ERR\",\"message\":\"invalid verb in request\"}"));

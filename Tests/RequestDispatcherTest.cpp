@@ -93,12 +93,17 @@ TEST_F(RequestDispatcherTest, RequestTextsAndTheirResponses) {
         {R"({"verb":"GET-CAD-PLATFORM\u0000"})",
          "{\"status\":\"ERR\",\"message\":\"invalid verb in request\"}",
          {Arrived, "Error: request action is invalid."}},
-        {R"({"verb":"GET-ALL"})",
+        {R"({"verb":"GET-PROJECT"})",
          "{\"status\":\"ERR\",\"message\":\"invalid verb in request\"}",
          {Arrived, "Error: request action is invalid."}},
+        {R"({"verb":"GET-ALL"})", "null", {Arrived, "Request type: GET-ALL"}},
+        {R"({"verb":"GET-SELECTION"})", "null", {Arrived, "Request type: GET-SELECTION"}},
+        // A batch reports no request type.
+        {"[]", "{\"status\":\"OK\"}", {Arrived}},
         {R"([{"verb":"UPDATE"}])",
-         "{\"status\":\"ERR\",\"message\":\"invalid verb in request\"}",
-         {Arrived, "Error: request action is invalid."}},
+         "{\"status\":\"ERR\",\"message\":\"1 object(s) in array, 1 object archicadId missing\"}",
+         {Arrived}},
+        {"[5]", StatusJson(9999), {Arrived}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Handle(c.request), c.response) << c.request.substr(0, 80);

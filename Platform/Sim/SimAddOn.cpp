@@ -145,6 +145,8 @@ GSErrCode Notify(API_NotifyElementID id, const API_Guid& guid) {
 }
 } // namespace
 
+GSErrCode NotifyNewElement(const API_Guid& guid) { return Notify(APINotifyElement_New, guid); }
+
 API_Guid PlaceElement(API_ElemTypeID type, GSErrCode* handlerResult) {
     API_Guid guid = GetDatabase().Create(type);
     GSErrCode result = Notify(APINotifyElement_New, guid);

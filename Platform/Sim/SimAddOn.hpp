@@ -79,6 +79,8 @@ GSErrCode UseMenuItem(short menuResID, short itemIndex);
 // Places a new element or copies one, with the notification ARCHICAD sends;
 // the handler's result is given back through `handlerResult`.
 API_Guid PlaceElement(API_ElemTypeID type, GSErrCode* handlerResult = nullptr);
+// The new-element notification of an element the user has just placed.
+GSErrCode NotifyNewElement(const API_Guid& guid);
 API_Guid CopyElement(const API_Guid& source, GSErrCode* handlerResult = nullptr);
 GSErrCode SendProjectEvent(API_NotifyEventID event, Int32 param = 0);
 // A palette message to every registered palette callback, as ARCHICAD sends them.

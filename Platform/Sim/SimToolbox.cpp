@@ -1,4 +1,5 @@
 #include "SimToolbox.hpp"
+#include "SimAddOn.hpp"
 #include "SimDatabase.hpp"
 #include "SimFaults.hpp"
 #include "SimParameters.hpp"
@@ -23,6 +24,18 @@ ToolDefaults& Toolbox::Defaults(API_ElemTypeID type) {
         it = defaults.emplace(type, fresh).first;
     }
     return it->second;
+}
+
+API_Guid PlaceFromToolDefaults(API_ElemTypeID type) {
+    const ToolDefaults& defaults = GetToolbox().Defaults(type);
+    API_Guid guid = GetDatabase().Create(type);
+    Element* element = GetDatabase().Find(guid);
+    API_Elem_Head head = element->record.header;
+    element->record = defaults.record;
+    element->record.header = head;
+    element->params = defaults.params;
+    NotifyNewElement(guid);
+    return guid;
 }
 
 void ApplyMask(API_Element& target, const API_Element& source, const API_Element& mask) {
@@ -51,7 +64,10 @@ GSErrCode SetToolBoxMode(void* par1, void*, void*, void*) {
 GSErrCode OpenSettingsDialog(void* par1, void*, void*, void*) {
     if (par1 == nullptr)
         return APIERR_BADPARS;
-    GetToolbox().settingsDialogs.push_back(*static_cast<API_ToolBoxItem*>(par1));
+    API_ToolBoxItem item = *static_cast<API_ToolBoxItem*>(par1);
+    GetToolbox().settingsDialogs.push_back(item);
+    if (GetToolbox().settingsDialogAction)
+        GetToolbox().settingsDialogAction(item);
     return NoError;
 }
 

@@ -1,4 +1,5 @@
 #include "RequestDispatcher.hpp"
+#include "LibPartRequestRows.hpp"
 #include "PlatformRequests.hpp"
 #include "../CommandLog.hpp"
 #include "../StatusJson.hpp"
@@ -15,11 +16,14 @@ const char* const VerbMember = "verb";
 const VerbRow VerbTable[] = {
     {"GET-CAD-PLATFORM", GetCadPlatform},
     {"GET-PROJECT-METADATA", GetProjectMetadata},
+    {"GET-ALL", GetAllRequest},
+    {"GET-SELECTION", GetSelectionRequest},
+    {"LOAD", LoadRequest},
+    {"LOAD-MODULES", LoadRequest},
 };
 
-// A JSON array is a batch of UPDATE items; until its operation is built it is
-// answered like a verb that is not served.
-const RequestOperation BatchUpdateOperation = nullptr;
+// A JSON array is a batch of UPDATE items; no request type is reported for it.
+const RequestOperation BatchUpdateOperation = BatchUpdateRequest;
 
 void Run(const char* verb, RequestOperation operation, const RequestContext& context, std::string& response) {
     VerboseReport((std::string("Request type: ") + verb).c_str());
@@ -35,10 +39,9 @@ void AnswerInvalidVerb(std::string& response) {
 
 void Dispatch(const Json::Value& root, const RequestContext& context, std::string& response) {
     if (root.isArray()) {
-        if (BatchUpdateOperation == nullptr)
-            AnswerInvalidVerb(response);
-        else
-            Run("UPDATE", BatchUpdateOperation, context, response);
+        StatusCode status = BatchUpdateOperation(context, response);
+        if (status != StatusOk)
+            response = StatusJson(status);
         return;
     }
     if (!root.isObject()) {

@@ -7,6 +7,7 @@
 #include "SimDialogs.hpp"
 #include "SimHost.hpp"
 #include "SimOutput.hpp"
+#include "SimToolbox.hpp"
 
 #include <cstdio>
 #include <cstring>
@@ -158,6 +159,12 @@ int main(int argc, char** argv) {
     }
     Sim::Host::Reset(options.root);
     Sim::GetOutput().echo = true;
+    // The user confirms a tool's settings dialog and places one element with them.
+    Sim::GetToolbox().settingsDialogAction = [](const API_ToolBoxItem& item) {
+        API_Guid placed = Sim::PlaceFromToolDefaults(item.typeID);
+        std::fprintf(stderr, "%s: placed %s from the tool's defaults\n", ProgramName(),
+                     APIGuidToString(placed).ToCStr().Get());
+    };
     int status = Run(options);
     Sim::Host::Shutdown();
     return status;
