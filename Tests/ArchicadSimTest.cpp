@@ -98,8 +98,19 @@ TEST(ArchicadSim, LoadsItsDeliverableUsesTheMenuAndQuits) {
 
 TEST(ArchicadSim, PlaysTheExampleSession) {
     const std::string requestError = "{\"status\":\"ERR\",\"message\":\"request error\"}";
-    TestSupport::TestHttpServer server(TestSupport::TestHttpServer::Kind::Http,
-                                       std::string(QUILLANE_SOURCE_DIR) + "/Examples/library");
+    // The example library is served from a copy: the server keeps its log beside what it serves.
+    fs::path served = fs::temp_directory_path() / ("quillane-example-" + std::to_string(::getpid())) / "library";
+    fs::create_directories(served);
+    fs::copy(std::string(QUILLANE_SOURCE_DIR) + "/Examples/library", served,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    struct Cleanup {
+        fs::path folder;
+        ~Cleanup() {
+            std::error_code ec;
+            fs::remove_all(folder, ec);
+        }
+    } cleanup{served.parent_path()};
+    TestSupport::TestHttpServer server(TestSupport::TestHttpServer::Kind::Http, served.string());
     ASSERT_TRUE(server.IsRunning());
     std::ifstream example(std::string(QUILLANE_SOURCE_DIR) + "/Examples/session.txt");
     std::string text((std::istreambuf_iterator<char>(example)), std::istreambuf_iterator<char>());
