@@ -44,12 +44,12 @@ std::string PartFile(const std::string& name, const std::string& guid, const std
            "\", \"type\": \"" + type + "\", \"parameters\": [" + parameters + "]}\n";
 }
 
-void LibPartProject::WritePart(const std::string& folder, const std::string& fileName,
+void WritePart(const std::string& folder, const std::string& fileName,
                                const std::string& content) {
     std::ofstream(folder + "/" + fileName, std::ios::binary) << content;
 }
 
-void LibPartProject::LoadLibraryFolder(const std::string& folder) {
+void LoadLibraryFolder(const std::string& folder) {
     Sim::Libraries& libraries = Sim::GetLibraries();
     API_LibraryInfo library;
     library.location = IO::Location(folder.c_str());
@@ -57,7 +57,7 @@ void LibPartProject::LoadLibraryFolder(const std::string& folder) {
     libraries.Load();
 }
 
-Int32 LibPartProject::IndexOfPart(const std::string& name) const {
+Int32 IndexOfPart(const std::string& name) {
     const auto& parts = Sim::GetLibraries().parts;
     for (size_t i = 0; i < parts.size(); ++i) {
         if (GS::UniString(parts[i].name).ToCStr(CC_UTF8).Str() == name)
@@ -66,7 +66,7 @@ Int32 LibPartProject::IndexOfPart(const std::string& name) const {
     return 0;
 }
 
-API_Guid LibPartProject::Place(API_ElemTypeID type, Int32 libInd) {
+API_Guid Place(API_ElemTypeID type, Int32 libInd) {
     API_Guid guid = Sim::GetDatabase().Create(type);
     Sim::Element& element = Stored(guid);
     if (type == API_ObjectID || type == API_LampID)
@@ -78,7 +78,7 @@ API_Guid LibPartProject::Place(API_ElemTypeID type, Int32 libInd) {
     return guid;
 }
 
-const Sim::LibPartParameter* LibPartProject::StoredParameter(const API_Guid& guid, const std::string& name) {
+const Sim::LibPartParameter* StoredParameter(const API_Guid& guid, const std::string& name) {
     for (const Sim::LibPartParameter& p : Stored(guid).params) {
         if (p.name == name)
             return &p;

@@ -24,17 +24,16 @@ std::string PartFile(const std::string& name, const std::string& guid, const std
 // Parameters of every kind the listing distinguishes.
 extern const char* const EveryKindOfParameter;
 
-class LibPartProject : public HostFixture {
-protected:
-    void WritePart(const std::string& folder, const std::string& fileName, const std::string& content);
-    // Puts the folder into the library list and loads the libraries.
-    void LoadLibraryFolder(const std::string& folder);
-    Int32 IndexOfPart(const std::string& name) const;
-    // A placed element of the part, with the part's default parameters.
-    API_Guid Place(API_ElemTypeID type, Int32 libInd);
-    Sim::Element& Stored(const API_Guid& guid) { return *Sim::GetDatabase().Find(guid); }
-    const Sim::LibPartParameter* StoredParameter(const API_Guid& guid, const std::string& name);
-};
+void WritePart(const std::string& folder, const std::string& fileName, const std::string& content);
+// Puts the folder into the library list and loads the libraries.
+void LoadLibraryFolder(const std::string& folder);
+Int32 IndexOfPart(const std::string& name);
+// A placed element of the part, with the part's default parameters.
+API_Guid Place(API_ElemTypeID type, Int32 libInd);
+inline Sim::Element& Stored(const API_Guid& guid) { return *Sim::GetDatabase().Find(guid); }
+const Sim::LibPartParameter* StoredParameter(const API_Guid& guid, const std::string& name);
+
+class LibPartProject : public HostFixture {};
 
 } // namespace TestSupport
 
