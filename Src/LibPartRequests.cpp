@@ -19,7 +19,8 @@ const char* const UpdateVerb = "UPDATE";
 const char* const ObjectKey = "plainIntelligentObject";
 const char* const BatchSuccess = "{\"status\":\"OK\"}";
 const char* const JsonObjectError = "{\"status\":\"ERR\",\"message\":\"json object error\"}";
-const char* const DependenciesError = "{\"status\":\"ERR\",\"message\":\"object library dependencies download error\"}";
+const char* const DependenciesError =
+    "{\"status\":\"ERR\",\"message\":\"object library dependencies download error\"}";
 
 std::string TextOr(const Json::Value& object, const char* key, const char* fallback) {
     const Json::Value& member = object[key];
@@ -57,8 +58,9 @@ bool UpdateItem(const Json::Value& item, std::string& message) {
         message += " attributeList is invalid";
         return false;
     }
-    StatusCode status = UpdateLibPartElement(archicadId.asCString(), TextOr(object, "elementname", MissingText).c_str(),
-                                             TextOr(object, "subcategory", MissingText).c_str(), parameters);
+    StatusCode status =
+        UpdateLibPartElement(archicadId.asCString(), TextOr(object, "elementname", MissingText).c_str(),
+                             TextOr(object, "subcategory", MissingText).c_str(), parameters);
     if (status == StatusLibPartError) {
         message += " library part error";
         return false;
@@ -82,7 +84,8 @@ GS::UniString ElementName(const Json::Value& object) {
 } // namespace
 
 void HandleBatchUpdate(const Json::Value& items, std::string& response) {
-    std::string message = "{\"status\":\"ERR\",\"message\":\"" + std::to_string(items.size()) + " object(s) in array";
+    std::string message =
+        "{\"status\":\"ERR\",\"message\":\"" + std::to_string(items.size()) + " object(s) in array";
     size_t errors = 0;
     Json::ArrayIndex k = 0;
     for (const Json::Value& item : items) {
@@ -105,7 +108,8 @@ void HandleLoadRequest(const Json::Value& request, std::string& response) {
         response = JsonObjectError;
         return;
     }
-    VerboseReport(FormatLogLine("Requested library to load: %s", TextOr(object, "url", MissingText).c_str()).c_str());
+    VerboseReport(
+        FormatLogLine("Requested library to load: %s", TextOr(object, "url", MissingText).c_str()).c_str());
 
     bool builtin = false;
     if (GetJsonBool(object, "builtin", builtin, false) != StatusOk)

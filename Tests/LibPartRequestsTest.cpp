@@ -28,7 +28,9 @@ using namespace TestSupport;
 const std::string Ok = "{\"status\":\"OK\"}";
 const std::string DownloadError = "{\"status\":\"ERR\",\"message\":\"object library download error\"}";
 
-std::string Err(const std::string& message) { return "{\"status\":\"ERR\",\"message\":\"" + message + "\"}"; }
+std::string Err(const std::string& message) {
+    return "{\"status\":\"ERR\",\"message\":\"" + message + "\"}";
+}
 
 class LibPartRequestsTest : public BridgeFixture {
 protected:
@@ -39,7 +41,8 @@ protected:
                   PartFile("Chair", "6B9C1E52-1F44-4C3A-9D1B-2A7E5C0F9A11", ObjectSubtype, "object",
                            EveryKindOfParameter));
         WritePart(served, "Door.gsm",
-                  PartFile("Door", "7B9C1E52-1F44-4C3A-9D1B-2A7E5C0F9A11", DoorSubtype, "door", EveryKindOfParameter));
+                  PartFile("Door", "7B9C1E52-1F44-4C3A-9D1B-2A7E5C0F9A11", DoorSubtype, "door",
+                           EveryKindOfParameter));
         WritePart(served, "Textures.gsm",
                   PartFile("Textures", "8B9C1E52-1F44-4C3A-9D1B-2A7E5C0F9A11", ObjectSubtype, "object", ""));
         server = std::make_unique<TestHttpServer>(TestHttpServer::Kind::Http, served);
@@ -65,10 +68,11 @@ protected:
 };
 
 TEST_F(LibPartRequestsTest, LoadDownloadsThePartAndItsDependenciesAndMakesItTheDefault) {
-    std::string request = "{\"verb\":\"LOAD\",\"plainIntelligentObject\":{\"url\":\"" + Url("Chair.gsm") +
-                          "\",\"dependencies\":[\"" + Url("Textures.gsm") +
-                          "\",\"\"],\"elementname\":\"Chair\",\"subcategory\":\"Seating\"},"
-                          "\"attributeList\":[{\"id\":\"A\",\"value\":1200},{\"id\":\"Manufacturer\",\"value\":\"Oak\"}]}";
+    std::string request =
+        "{\"verb\":\"LOAD\",\"plainIntelligentObject\":{\"url\":\"" + Url("Chair.gsm") +
+        "\",\"dependencies\":[\"" + Url("Textures.gsm") +
+        "\",\"\"],\"elementname\":\"Chair\",\"subcategory\":\"Seating\"},"
+        "\"attributeList\":[{\"id\":\"A\",\"value\":1200},{\"id\":\"Manufacturer\",\"value\":\"Oak\"}]}";
     EXPECT_EQ(Answer(request), Ok);
     EXPECT_TRUE(Downloaded("Chair.gsm"));
     EXPECT_TRUE(Downloaded("Textures.gsm"));
@@ -80,7 +84,8 @@ TEST_F(LibPartRequestsTest, LoadDownloadsThePartAndItsDependenciesAndMakesItTheD
     EXPECT_STREQ(FindLibPart(IndexOfPart("Chair"))->subcategory, "Seating");
     // The browser host makes way for ARCHICAD.
     EXPECT_EQ(Sim::GetDesktop().Find(Browser().window)->showState, SW_SHOWMINIMIZED);
-    EXPECT_EQ(Sim::GetDesktop().Find(Sim::GetDesktop().foreground)->processId, Sim::Desktop::ArchicadProcessId);
+    EXPECT_EQ(Sim::GetDesktop().Find(Sim::GetDesktop().foreground)->processId,
+              Sim::Desktop::ArchicadProcessId);
 
     std::vector<std::string> lines = TakeReports();
     auto position = [&lines](const std::string& line) {
@@ -97,7 +102,8 @@ TEST_F(LibPartRequestsTest, LoadAnswers) {
     // A part the libraries hold already, for the builtin cases.
     std::string local = Sim::Host::Get().MachinePath("Library");
     WritePart(local, "Desk.gsm",
-              PartFile("Desk", "9B9C1E52-1F44-4C3A-9D1B-2A7E5C0F9A11", ObjectSubtype, "object", EveryKindOfParameter));
+              PartFile("Desk", "9B9C1E52-1F44-4C3A-9D1B-2A7E5C0F9A11", ObjectSubtype, "object",
+                       EveryKindOfParameter));
     LoadLibraryFolder(local);
     const std::string list = "\"attributeList\":[]";
     struct Case {
@@ -111,18 +117,30 @@ TEST_F(LibPartRequestsTest, LoadAnswers) {
         {"{\"elementname\":\"Desk\"}", list, DownloadError, {}},
         {"{\"builtin\":\"true\",\"elementname\":\"Desk\"}", list, DownloadError, {}},
         {"{\"builtin\":true,\"elementname\":\"Desk\"}", list, Ok, {}},
-        {"{\"builtin\":true,\"elementname\":\"Desk\",\"url\":\"" + Url("Chair.gsm") + "\",\"dependencies\":[\"" +
-             Url("Door.gsm") + "\"]}",
-         list, Ok, {}},
-        {"{\"url\":\"" + Url("Chair.gsm") + "\",\"dependencies\":[\"" + Url("Door.gsm") + "\", 5],\"elementname\":\"Chair\"}",
-         list, Err("object library dependencies download error"), {}},
-        {"{\"url\":\"" + Url("Chair.gsm") + "\",\"dependencies\":\"" + Url("Door.gsm") + "\",\"elementname\":\"Chair\"}",
-         list, Ok, {"Chair.gsm"}},
+        {"{\"builtin\":true,\"elementname\":\"Desk\",\"url\":\"" + Url("Chair.gsm") +
+             "\",\"dependencies\":[\"" + Url("Door.gsm") + "\"]}",
+         list,
+         Ok,
+         {}},
+        {"{\"url\":\"" + Url("Chair.gsm") + "\",\"dependencies\":[\"" + Url("Door.gsm") +
+             "\", 5],\"elementname\":\"Chair\"}",
+         list,
+         Err("object library dependencies download error"),
+         {}},
+        {"{\"url\":\"" + Url("Chair.gsm") + "\",\"dependencies\":\"" + Url("Door.gsm") +
+             "\",\"elementname\":\"Chair\"}",
+         list,
+         Ok,
+         {"Chair.gsm"}},
         {"{\"url\":\"" + Url("Missing.gsm") + "\",\"elementname\":\"Chair\"}", list, DownloadError, {}},
-        {"{\"url\":\"" + Url("Chair.gsm") + "\",\"elementname\":\"Chair\"}", "", Err("json attribute array error"),
+        {"{\"url\":\"" + Url("Chair.gsm") + "\",\"elementname\":\"Chair\"}",
+         "",
+         Err("json attribute array error"),
          {"Chair.gsm"}},
         {"{\"url\":\"" + Url("Chair.gsm") + "\"}", list, Err("libpart handling error"), {"Chair.gsm"}},
-        {"{\"url\":\"" + Url("Chair.gsm") + "\",\"elementname\":[\"Chair\"]}", list, Err("unknown error"),
+        {"{\"url\":\"" + Url("Chair.gsm") + "\",\"elementname\":[\"Chair\"]}",
+         list,
+         Err("unknown error"),
          {"Chair.gsm"}},
     };
     for (const Case& c : cases) {
@@ -153,7 +171,8 @@ protected:
         LibPartRequestsTest::SetUp();
         // The parts the items name, loaded as a request would have.
         ASSERT_EQ(Answer("{\"verb\":\"LOAD\",\"plainIntelligentObject\":{\"url\":\"" + Url("Chair.gsm") +
-                         "\",\"dependencies\":[\"" + Url("Door.gsm") + "\"],\"elementname\":\"Chair\"},"
+                         "\",\"dependencies\":[\"" + Url("Door.gsm") +
+                         "\"],\"elementname\":\"Chair\"},"
                          "\"attributeList\":[]}"),
                   Ok);
         chair = Place(API_ObjectID, IndexOfPart("Chair"));
@@ -163,15 +182,17 @@ protected:
     std::string Item(const API_Guid& guid, const std::string& name, const std::string& list,
                      const std::string& verb = "UPDATE") {
         return "{\"archicadId\":\"" + APIGuidToString(guid).ToCStr().Str() + "\",\"verb\":\"" + verb +
-               "\",\"plainIntelligentObject\":{\"url\":\"" + Url(name + ".gsm") + "\",\"elementname\":\"" + name +
-               "\",\"subcategory\":\"s\"},\"attributeList\":" + list + "}";
+               "\",\"plainIntelligentObject\":{\"url\":\"" + Url(name + ".gsm") + "\",\"elementname\":\"" +
+               name + "\",\"subcategory\":\"s\"},\"attributeList\":" + list + "}";
     }
     std::string Id(const API_Guid& guid) { return APIGuidToString(guid).ToCStr().Str(); }
     API_Guid chair, door;
 };
 
 TEST_F(BatchUpdateTest, EveryItemIsItsOwnUndoStep) {
-    EXPECT_EQ(Answer("[" + Item(chair, "Door", "[{\"id\":\"A\",\"value\":0.9},{\"id\":\"Manufacturer\",\"value\":\"Ash\"}]") +
+    EXPECT_EQ(Answer("[" +
+                     Item(chair, "Door",
+                          "[{\"id\":\"A\",\"value\":0.9},{\"id\":\"Manufacturer\",\"value\":\"Ash\"}]") +
                      "," + Item(door, "Door", "[{\"id\":\"count\",\"value\":7}]") + "]"),
               Ok);
     // An object takes the part it is named with, whatever its subtype; lengths stay in metres.
@@ -215,8 +236,8 @@ TEST_F(BatchUpdateTest, TheMessageNamesEveryItemsOutcome) {
         expected += ", " + std::to_string(++k) + " object" + c.piece;
     }
     std::string response = Answer("[" + items + "]");
-    EXPECT_EQ(response, "{\"status\":\"ERR\",\"message\":\"" + std::to_string(k) + " object(s) in array" + expected +
-                            "\"}");
+    EXPECT_EQ(response, "{\"status\":\"ERR\",\"message\":\"" + std::to_string(k) + " object(s) in array" +
+                            expected + "\"}");
     Json::Value parsed;
     EXPECT_TRUE(Json::Reader().parse(response, parsed)) << "the message stays valid JSON";
 }
@@ -226,7 +247,8 @@ TEST_F(BatchUpdateTest, AFailedChangeIsNamedAndLaterItemsGoOn) {
     EXPECT_EQ(Answer("[" + Item(chair, "Chair", "[{\"id\":\"A\",\"value\":2}]") + "," +
                      Item(door, "Door", "[{\"id\":\"A\",\"value\":3}]") + "]"),
               "{\"status\":\"ERR\",\"message\":\"2 object(s) in array, 1 object archicadId: " + Id(chair) +
-                  " element change failed, 2 object archicadId: " + Id(door) + " element changed successfully\"}");
+                  " element change failed, 2 object archicadId: " + Id(door) +
+                  " element changed successfully\"}");
     EXPECT_DOUBLE_EQ(StoredParameter(chair, "A")->numbers[0], 0.9);
     EXPECT_DOUBLE_EQ(StoredParameter(door, "A")->numbers[0], 3);
     EXPECT_EQ(Answer("[]"), Ok);

@@ -19,22 +19,24 @@ TEST_F(SimUndoTest, AStepJournalsWhatItChangedAndAFailingCommandIsTakenBack) {
     database.Find(kept)->record.object.libInd = 1;
 
     API_Guid created;
-    EXPECT_EQ(ACAPI_CallUndoableCommand(GS::UniString("Change"), [&]() -> GSErrCode {
-                  database.Modify(kept)->record.object.libInd = 2;
-                  database.Modify(kept)->record.object.libInd = 3;
-                  created = database.Create(API_DoorID);
-                  return NoError;
-              }),
+    EXPECT_EQ(ACAPI_CallUndoableCommand(GS::UniString("Change"),
+                                        [&]() -> GSErrCode {
+                                            database.Modify(kept)->record.object.libInd = 2;
+                                            database.Modify(kept)->record.object.libInd = 3;
+                                            created = database.Create(API_DoorID);
+                                            return NoError;
+                                        }),
               NoError);
     ASSERT_EQ(Sim::GetUndo().steps.size(), 1u);
     EXPECT_EQ(Sim::GetUndo().steps[0].journal.size(), 2u);
     EXPECT_EQ(database.Find(kept)->record.object.libInd, 3);
 
-    EXPECT_EQ(ACAPI_CallUndoableCommand(GS::UniString("Fails"), [&]() -> GSErrCode {
-                  database.Modify(kept)->record.object.libInd = 9;
-                  database.Remove(created);
-                  return APIERR_GENERAL;
-              }),
+    EXPECT_EQ(ACAPI_CallUndoableCommand(GS::UniString("Fails"),
+                                        [&]() -> GSErrCode {
+                                            database.Modify(kept)->record.object.libInd = 9;
+                                            database.Remove(created);
+                                            return APIERR_GENERAL;
+                                        }),
               APIERR_GENERAL);
     EXPECT_EQ(database.Find(kept)->record.object.libInd, 3);
     EXPECT_NE(database.Find(created), nullptr);
@@ -47,9 +49,9 @@ TEST_F(SimUndoTest, AStepJournalsWhatItChangedAndAFailingCommandIsTakenBack) {
     // Changes outside a command are recorded as such.
     database.Modify(kept);
     EXPECT_EQ(Sim::GetUndo().changes.back().step, -1);
-    EXPECT_EQ(ACAPI_CallUndoableCommand(GS::UniString("Nested"), [] {
-                  return ACAPI_CallUndoableCommand(GS::UniString("Inner"), [] { return NoError; });
-              }),
+    EXPECT_EQ(ACAPI_CallUndoableCommand(
+                  GS::UniString("Nested"),
+                  [] { return ACAPI_CallUndoableCommand(GS::UniString("Inner"), [] { return NoError; }); }),
               APIERR_NESTING);
 }
 
@@ -66,7 +68,8 @@ TEST_F(SimUndoTest, SelectionInBothForms) {
 #else
     API_Neig** neigs = nullptr;
     ASSERT_EQ(ACAPI_Selection_Get(&info, &neigs, true), NoError);
-    ASSERT_EQ(BMGetHandleSize(reinterpret_cast<GSConstPtr const*>(neigs)), static_cast<Int32>(2 * sizeof(API_Neig)));
+    ASSERT_EQ(BMGetHandleSize(reinterpret_cast<GSConstPtr const*>(neigs)),
+              static_cast<Int32>(2 * sizeof(API_Neig)));
     API_Neig first = (*neigs)[0];
     BMKillHandle(reinterpret_cast<GSHandle*>(&neigs));
 #endif

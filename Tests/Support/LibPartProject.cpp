@@ -44,8 +44,7 @@ std::string PartFile(const std::string& name, const std::string& guid, const std
            "\", \"type\": \"" + type + "\", \"parameters\": [" + parameters + "]}\n";
 }
 
-void WritePart(const std::string& folder, const std::string& fileName,
-                               const std::string& content) {
+void WritePart(const std::string& folder, const std::string& fileName, const std::string& content) {
     std::ofstream(folder + "/" + fileName, std::ios::binary) << content;
 }
 

@@ -30,7 +30,9 @@ void LoadLibraryFolder(const std::string& folder);
 Int32 IndexOfPart(const std::string& name);
 // A placed element of the part, with the part's default parameters.
 API_Guid Place(API_ElemTypeID type, Int32 libInd);
-inline Sim::Element& Stored(const API_Guid& guid) { return *Sim::GetDatabase().Find(guid); }
+inline Sim::Element& Stored(const API_Guid& guid) {
+    return *Sim::GetDatabase().Find(guid);
+}
 const Sim::LibPartParameter* StoredParameter(const API_Guid& guid, const std::string& name);
 
 class LibPartProject : public HostFixture {};
