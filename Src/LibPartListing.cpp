@@ -107,11 +107,13 @@ bool TypeRequested(const Json::Value& typeFilterList, const std::string& typeNam
     return false;
 }
 
-// Fills the item's "attributeList" from the memo's parameters; counts the
-// text parameters that the filter entries name.
-void ListParameters(API_AddParType** params, Json::Value& attributeList, const Json::Value* filter,
-                    Json::ArrayIndex* matches) {
-    attributeList.clear();
+// The element's "attributeList". The list of a request is emptied for each
+// element, never renewed: once an element listed a parameter, an element
+// without any gets an empty array instead of null. `listedBefore` carries that.
+// Counts the text parameters that the filter entries name.
+Json::Value ListParameters(API_AddParType** params, bool& listedBefore, const Json::Value* filter,
+                           Json::ArrayIndex* matches) {
+    Json::Value attributeList(listedBefore ? Json::arrayValue : Json::nullValue);
     Int32 count = ParameterCount(params);
     for (Int32 i = 0; i < count; ++i) {
         const API_AddParType& param = (*params)[i];
@@ -120,7 +122,6 @@ void ListParameters(API_AddParType** params, Json::Value& attributeList, const J
             continue;
         Json::Value entry;
         entry["id"] = ParameterName(param);
-        entry["value"] = value;
         if (filter != nullptr && param.typeID == APIParT_CString && filter->isArray()) {
             for (const Json::Value& filterEntry : *filter) {
                 if (MatchesFilter(filterEntry, entry["id"].asString(), value.asString())) {
@@ -129,8 +130,11 @@ void ListParameters(API_AddParType** params, Json::Value& attributeList, const J
                 }
             }
         }
-        attributeList.append(entry);
+        entry["value"] = std::move(value);
+        attributeList.append(std::move(entry));
+        listedBefore = true;
     }
+    return attributeList;
 }
 
 std::string Write(const Json::Value& value) {
@@ -167,9 +171,7 @@ StatusCode GetAllGdlElements(std::string& reply, const Json::Value& attributeFil
     const GS::Array<GetAllGdlElements::Type> types = {
         {API_DoorID, "Door"}, {API_WindowID, "Window"}, {API_ObjectID, "Object"}};
     Json::Value listed;
-    // Emptied for each element, never renewed: an element without parameters
-    // shows what the list became before it.
-    Json::Value attributeList;
+    bool listedBefore = false;
     for (const GetAllGdlElements::Type& type : types) {
         if (!TypeRequested(typeFilterList, type.name))
             continue;
@@ -186,7 +188,8 @@ StatusCode GetAllGdlElements(std::string& reply, const Json::Value& attributeFil
             if (ACAPI_Element_GetMemo(guid, &memo.Get(), GdlParametersMemoMask) != NoError)
                 return StatusElementDatabaseError;
             Json::ArrayIndex matches = 0;
-            ListParameters(memo->params, attributeList, &attributeFilterList, &matches);
+            Json::Value attributeList =
+                ListParameters(memo->params, listedBefore, &attributeFilterList, &matches);
             if (matches != attributeFilterList.size())
                 continue;
             Json::Value item;
@@ -194,8 +197,8 @@ StatusCode GetAllGdlElements(std::string& reply, const Json::Value& attributeFil
             item[ObjectKey]["element_type"] = type.name;
             item[ObjectKey]["platform"] = PlatformName;
             item[ObjectKey]["lang"] = ListingLanguage;
-            item[AttributeListKey] = attributeList;
-            listed.append(item);
+            item[AttributeListKey] = std::move(attributeList);
+            listed.append(std::move(item));
         }
     }
     reply = Write(listed);
@@ -207,7 +210,7 @@ StatusCode GetSelectedGdlElements(std::string& reply) {
     if (selection.Error() != NoError && selection.Error() != APIERR_NOSEL)
         return StatusSelectionError;
     Json::Value listed;
-    Json::Value attributeList;
+    bool listedBefore = false;
     const std::string& downloadFolder = AddOnGlobals().downloadFolderPath;
     for (const API_Neig& neig : selection.Items()) {
         API_NeigID neigID = neig.neigID;
@@ -234,13 +237,13 @@ StatusCode GetSelectedGdlElements(std::string& reply) {
         MemoHolder memo;
         if (ACAPI_Element_GetMemo(neig.guid, &memo.Get(), GdlParametersMemoMask) != NoError)
             return StatusElementDatabaseError;
-        ListParameters(memo->params, attributeList, nullptr, nullptr);
+        Json::Value attributeList = ListParameters(memo->params, listedBefore, nullptr, nullptr);
         Json::Value item;
         item[ArchicadIdKey] = Utf8(APIGuidToString(neig.guid));
         item[ObjectKey]["subcategory"] = record->subcategory;
         item[ObjectKey]["platform"] = PlatformName;
-        item[AttributeListKey] = attributeList;
-        listed.append(item);
+        item[AttributeListKey] = std::move(attributeList);
+        listed.append(std::move(item));
     }
     reply = Write(listed);
     return StatusOk;
