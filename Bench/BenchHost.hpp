@@ -2,6 +2,7 @@
 #ifndef BENCHHOST_HPP
 #define BENCHHOST_HPP
 
+#include "Support/LinkedAddOn.hpp"
 #include "ACAPinc.h"
 #include "SimAddOn.hpp"
 #include "SimHost.hpp"
@@ -14,13 +15,7 @@ namespace BenchSupport {
 
 inline void StartHost() {
     Sim::Host::Reset();
-    Sim::ModuleEntries entries;
-    entries.getExportedFuncAddrs = GetExportedFuncAddrs;
-    entries.setImportedFuncAddrs = SetImportedFuncAddrs;
-    entries.checkEnvironment = CheckEnvironment;
-    entries.registerInterface = RegisterInterface;
-    entries.initialize = Initialize;
-    entries.freeData = FreeData;
+    const Sim::ModuleEntries entries = TestSupport::LinkedAddOnEntries();
     std::string error;
     std::string folder = Sim::Host::Get().MachinePath("Add-Ons/Quillane");
     if (!Sim::AttachAddOn(entries, folder + "/Quillane_" + std::to_string(AC_VERSION) + "_x64_eng.so",

@@ -1,6 +1,7 @@
 // The bridge's cost per byte: the reply envelope of a large response text, and
 // a large request's whole road through WM_COPYDATA, against jsoncpp's own
 // writing and reading of the same text as the floor.
+#include "Support/LinkedAddOn.hpp"
 #include "Stavnik/AddOnState.hpp"
 #include "Stavnik/ApplicationBridge.hpp"
 
@@ -48,13 +49,7 @@ BENCHMARK(BM_JsonWriterFloor)->Arg(1 << 20)->Arg(16 << 20)->Unit(benchmark::kMil
 void Connect() {
     Sim::Host::Reset();
     AddOnGlobals() = AddOnState();
-    Sim::ModuleEntries entries;
-    entries.getExportedFuncAddrs = GetExportedFuncAddrs;
-    entries.setImportedFuncAddrs = SetImportedFuncAddrs;
-    entries.checkEnvironment = CheckEnvironment;
-    entries.registerInterface = RegisterInterface;
-    entries.initialize = Initialize;
-    entries.freeData = FreeData;
+    const Sim::ModuleEntries entries = TestSupport::LinkedAddOnEntries();
     std::string error;
     Sim::AttachAddOn(entries, Sim::Host::Get().MachinePath("Add-Ons/Quillane") + "/Quillane.so", error);
     Sim::StartAddOn(error);

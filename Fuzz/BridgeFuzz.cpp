@@ -1,6 +1,7 @@
 // Fuzz target of the bridge's payload handling and of the dispatcher. The first
 // byte picks the road: the whole WM_COPYDATA payload from the browser window,
 // a request text in a well-formed envelope, or the dispatcher on its own.
+#include "Support/LinkedAddOn.hpp"
 #include "CommandLog.hpp"
 #include "Stavnik/AddOnState.hpp"
 #include "Stavnik/RequestDispatcher.hpp"
@@ -49,13 +50,7 @@ void CheckReplies() {
 
 void StartHost() {
     Sim::Host::Reset();
-    Sim::ModuleEntries entries;
-    entries.getExportedFuncAddrs = GetExportedFuncAddrs;
-    entries.setImportedFuncAddrs = SetImportedFuncAddrs;
-    entries.checkEnvironment = CheckEnvironment;
-    entries.registerInterface = RegisterInterface;
-    entries.initialize = Initialize;
-    entries.freeData = FreeData;
+    const Sim::ModuleEntries entries = TestSupport::LinkedAddOnEntries();
     std::string error;
     std::string folder = Sim::Host::Get().MachinePath("Add-Ons/Quillane");
     Check(Sim::AttachAddOn(entries, folder + "/Quillane_x64_eng.so", error) && Sim::StartAddOn(error),

@@ -1,3 +1,4 @@
+#include "LinkedAddOn.hpp"
 #include "HostFixture.hpp"
 #include "BM.hpp"
 #include "CommandLog.hpp"
@@ -49,13 +50,7 @@ void HostFixture::TearDown() {
 
 void HostFixture::StartInProcessAddOn(const std::string& folder) {
     moduleFolder = Sim::Host::Get().MachinePath(folder);
-    Sim::ModuleEntries entries;
-    entries.getExportedFuncAddrs = GetExportedFuncAddrs;
-    entries.setImportedFuncAddrs = SetImportedFuncAddrs;
-    entries.checkEnvironment = CheckEnvironment;
-    entries.registerInterface = RegisterInterface;
-    entries.initialize = Initialize;
-    entries.freeData = FreeData;
+    const Sim::ModuleEntries entries = TestSupport::LinkedAddOnEntries();
     std::string error;
     ASSERT_TRUE(Sim::AttachAddOn(entries, moduleFolder + "/Quillane_" + std::to_string(AC_VERSION) + "_x64_eng.so",
                                  error))
