@@ -114,6 +114,20 @@ TEST_F(BrowserProcessTest, APaletteOpenedAgainAnswersTheBridgeToo) {
     EXPECT_EQ(Request("1", "{}").size(), 1u);
 }
 
+TEST_F(BrowserProcessTest, APaletteWindowWithTheOldHandleIsSubclassedAgain) {
+    Ready();
+    Click();
+    HWND oldWindow = PaletteWindow();
+    Sim::GetBrowserHost().CloseByUser();
+    PaletteControlCallBack(paletteReferenceId, APIPalMsg_ClosePalette, 0);
+    Sim::GetDesktop().nextWindow = reinterpret_cast<uintptr_t>(oldWindow);
+    PaletteControlCallBack(paletteReferenceId, APIPalMsg_OpenPalette, 0);
+    ASSERT_EQ(PaletteWindow(), oldWindow);
+    Click();
+    EXPECT_EQ(Sim::GetDesktop().Find(PaletteWindow())->procedure, &BridgeWindowProc);
+    EXPECT_EQ(Request("1", "{}").size(), 1u);
+}
+
 TEST_F(BrowserProcessTest, ReadsPelistoConfigOnEveryClick) {
     struct Case {
         const char* name;
@@ -243,6 +257,15 @@ TEST_F(BrowserProcessTest, RaisesALiveBrowserWindowInsteadOfStartingAnother) {
     EXPECT_EQ(Sim::GetDesktop().Find(browser)->showState, SW_SHOWNORMAL);
     EXPECT_EQ(Sim::GetDesktop().foreground, browser);
     EXPECT_EQ(Sim::GetDesktop().executions.size(), 1u);
+    EXPECT_EQ(Sim::GetBrowserHost().starts, 1);
+
+    // Raising needs none of the browser host's folders.
+    Sim::GetBrowserHost().Minimise();
+    Sim::GetDesktop().foreground = nullptr;
+    Sim::FailNext("SHGetKnownFolderPath", E_FAIL);
+    Click();
+    EXPECT_EQ(Sim::GetDesktop().Find(browser)->showState, SW_SHOWNORMAL);
+    EXPECT_EQ(Sim::GetDesktop().foreground, browser);
     EXPECT_EQ(Sim::GetBrowserHost().starts, 1);
 }
 

@@ -133,7 +133,9 @@ void StartBrowserProcess() {
     HWND paletteWindow = static_cast<HWND>(palette->GetWindow());
     // A palette that the host closed and opened again has a new window, which
     // must answer the bridge too, or no browser host could reach the add-on again.
-    if (state.previousWindowProc == nullptr || state.bridgeWindow != paletteWindow) {
+    // Windows may give the new window the old one's handle, so its procedure tells.
+    if (state.previousWindowProc == nullptr || state.bridgeWindow != paletteWindow ||
+        GetWindowLongPtrA(paletteWindow, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(&BridgeWindowProc)) {
         LONG_PTR previous =
             SetWindowLongPtrA(paletteWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&BridgeWindowProc));
         if (previous != 0) {
@@ -151,10 +153,11 @@ void StartBrowserProcess() {
     }
     ReadPelistoConfig(JoinPath(addOnFolder, PelistoConfigFileName));
 
+    // Without its folders the browser host can't be started, but a live one is
+    // still brought to the front: raising needs no path.
     std::wstring programFiles, roamingAppData;
-    if (!KnownFolder(FOLDERID_ProgramFilesX64, programFiles) ||
-        !KnownFolder(FOLDERID_RoamingAppData, roamingAppData))
-        return;
+    bool foldersKnown = KnownFolder(FOLDERID_ProgramFilesX64, programFiles) &&
+                        KnownFolder(FOLDERID_RoamingAppData, roamingAppData);
     std::wstring browserFolder = programFiles;
     for (const wchar_t* part : {L"Quillane", L"Pelisto Plugins", L"Common", L"Browser"})
         browserFolder = JoinPath(browserFolder, part);
@@ -177,6 +180,6 @@ void StartBrowserProcess() {
         RaiseBrowserWindow(state.browserWindow);
         return;
     }
-    if (state.browserStartPending == 0)
+    if (state.browserStartPending == 0 && foldersKnown)
         StartBrowserHost(browserProgram, commandLine);
 }
