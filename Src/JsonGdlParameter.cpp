@@ -166,12 +166,14 @@ bool ReadBatchAttributeList(const Json::Value& attributeList, GS::Array<JsonGdlP
     for (const Json::Value& entry : attributeList) {
         if (!entry.isObject())
             return false;
+        // Only a missing "id" stands for "---"; one of another kind, null included, fails the item.
+        const bool hasId = entry.isMember("id");
         const Json::Value& id = entry["id"];
-        if (!id.isNull() && !id.isString())
+        if (hasId && !id.isString())
             return false;
         JsonGdlParameter parameter;
         const Json::Value& value = entry["value"];
-        if (!CopyField(id.isNull() ? std::string(MissingIdName) : id.asString(), parameter.name))
+        if (!CopyField(hasId ? id.asString() : std::string(MissingIdName), parameter.name))
             continue;
         if (IsScalarNumber(value)) {
             parameter.number = AsNumber(value);

@@ -196,7 +196,7 @@ TEST_F(AttributeListTest, BatchItemReading) {
         EXPECT_TRUE(p.stringRows.empty() && p.numberRows.empty());
     EXPECT_TRUE(Sim::GetOutput().reports.empty());
 
-    for (const char* bad : {"{}", "null", "[5]", "[{\"id\":3,\"value\":1}]"})
+    for (const char* bad : {"{}", "null", "[5]", "[{\"id\":3,\"value\":1}]", "[{\"id\":null,\"value\":1}]"})
         EXPECT_FALSE(ReadBatchAttributeList(Parse(bad), parameters)) << bad;
 }
 

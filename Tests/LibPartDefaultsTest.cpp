@@ -1,4 +1,5 @@
 // A library part made the default of its tool, and placed parts switched and changed.
+#include "GdlParameterMemo.hpp"
 #include "LibPartCache.hpp"
 #include "LibPartDefaults.hpp"
 #include "LibPartSubtypes.hpp"
@@ -127,6 +128,32 @@ TEST_F(LibPartDefaultsTest, MakesThePartTheToolsDefaultWithTheRequestsValues) {
                   "The element defaults are successfully set for the loaded library part.",
                   "The right settings dialog for the loaded library part is called.",
               }));
+}
+
+// A text array given a number gets no rows; it stays an array parameter of the tool.
+TEST_F(LibPartDefaultsTest, AnArrayLeftWithoutRowsStaysAnArray) {
+    GS::Array<JsonGdlParameter> parameters = {Number("labels", 3)};
+    ASSERT_EQ(LoadLibPartDefaults(GS::UniString("Window 01"), GS::UniString(), parameters), StatusOk);
+    const Sim::LibPartParameter* labels = DefaultParameter(API_WindowID, "labels");
+    ASSERT_NE(labels, nullptr);
+    EXPECT_TRUE(labels->array);
+    EXPECT_EQ(labels->dim1, 0);
+    EXPECT_EQ(labels->dim2, 0);
+
+    API_Element element = {};
+    element.header.typeID = API_WindowID;
+    API_ElementMemo memo = {};
+    ASSERT_EQ(ACAPI_Element_GetDefaults(&element, &memo), NoError);
+    bool found = false;
+    for (Int32 i = 0; i < ParameterCount(memo.params); ++i) {
+        const API_AddParType& param = (*memo.params)[i];
+        if (std::strcmp(param.name, "labels") == 0) {
+            found = true;
+            EXPECT_EQ(param.typeMod, API_ParArray);
+        }
+    }
+    EXPECT_TRUE(found);
+    ACAPI_DisposeElemMemoHdls(&memo);
 }
 
 TEST_F(LibPartDefaultsTest, TheSubtypeChoosesTheTool) {

@@ -92,6 +92,7 @@ bool ReadParameter(const Json::Value& item, LibPartParameter& parameter, std::st
             error = "array parameter " + parameter.name + " does not match its dimensions";
             return false;
         }
+        parameter.array = true;
         parameter.dim1 = dim1.asInt();
         parameter.dim2 = dim2.asInt();
         for (const Json::Value& value : values) {

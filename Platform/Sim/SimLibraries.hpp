@@ -16,6 +16,8 @@ namespace Sim {
 struct LibPartParameter {
     std::string name;
     Int32 typeCode = 0;
+    // An array keeps its marker also when a change leaves it without rows.
+    bool array = false;
     // Rows and columns of an array parameter; 0 for a single value.
     Int32 dim1 = 0;
     Int32 dim2 = 0;

@@ -110,15 +110,16 @@ std::vector<API_AddParType> ToRecords(const std::vector<LibPartParameter>& param
     for (const LibPartParameter& p : params) {
         auto type = static_cast<API_AddParID>(p.typeCode);
         const char16_t* description = p.description.c_str();
-        if (p.dim1 == 0 && p.dim2 == 0) {
-            API_AddParType record = type == APIParT_CString
-                                        ? TextParam(p.name.c_str(), p.texts.empty() ? u"" : p.texts[0], description)
-                                        : NumberParam(p.name.c_str(), type, p.numbers.empty() ? 0.0 : p.numbers[0],
-                                                      description);
+        if (!p.array) {
+            API_AddParType record =
+                type == APIParT_CString
+                    ? TextParam(p.name.c_str(), p.texts.empty() ? u"" : p.texts[0], description)
+                    : NumberParam(p.name.c_str(), type, p.numbers.empty() ? 0.0 : p.numbers[0], description);
             records.push_back(record);
             continue;
         }
-        size_t rows = static_cast<size_t>(std::max(p.dim1, 0)), columns = static_cast<size_t>(std::max(p.dim2, 0));
+        size_t rows = static_cast<size_t>(std::max(p.dim1, 0)),
+               columns = static_cast<size_t>(std::max(p.dim2, 0));
         if (type == APIParT_CString) {
             std::vector<std::vector<std::u16string>> cells(rows, std::vector<std::u16string>(columns));
             for (size_t i = 0; i < rows * columns && i < p.texts.size(); ++i)
@@ -140,7 +141,8 @@ std::vector<LibPartParameter> FromRecords(API_AddParType** params) {
     std::vector<LibPartParameter> result;
     if (params == nullptr)
         return result;
-    size_t count = static_cast<size_t>(BMGetHandleSize(reinterpret_cast<GSHandle>(params))) / sizeof(API_AddParType);
+    size_t count =
+        static_cast<size_t>(BMGetHandleSize(reinterpret_cast<GSHandle>(params))) / sizeof(API_AddParType);
     for (size_t i = 0; i < count; ++i) {
         const API_AddParType& record = (*params)[i];
         LibPartParameter p;
@@ -160,12 +162,15 @@ std::vector<LibPartParameter> FromRecords(API_AddParType** params) {
                 p.numbers.push_back(record.value.real);
             }
         } else {
+            p.array = true;
             p.dim1 = record.dim1;
             p.dim2 = record.dim2;
-            size_t cells = static_cast<size_t>(std::max(record.dim1, 0)) * static_cast<size_t>(std::max(record.dim2, 0));
+            size_t cells =
+                static_cast<size_t>(std::max(record.dim1, 0)) * static_cast<size_t>(std::max(record.dim2, 0));
             size_t bytes = record.value.array ? static_cast<size_t>(BMGetHandleSize(record.value.array)) : 0;
             if (record.typeID == APIParT_CString) {
-                const char16_t* units = record.value.array ? reinterpret_cast<const char16_t*>(*record.value.array) : nullptr;
+                const char16_t* units =
+                    record.value.array ? reinterpret_cast<const char16_t*>(*record.value.array) : nullptr;
                 size_t total = bytes / sizeof(char16_t), at = 0;
                 for (size_t c = 0; c < cells && at < total; ++c) {
                     size_t end = at;
@@ -175,7 +180,8 @@ std::vector<LibPartParameter> FromRecords(API_AddParType** params) {
                     at = end + 1;
                 }
             } else {
-                const double* numbers = record.value.array ? reinterpret_cast<const double*>(*record.value.array) : nullptr;
+                const double* numbers =
+                    record.value.array ? reinterpret_cast<const double*>(*record.value.array) : nullptr;
                 for (size_t c = 0; c < cells && c < bytes / sizeof(double); ++c)
                     p.numbers.push_back(numbers[c]);
             }
