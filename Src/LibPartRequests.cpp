@@ -102,6 +102,7 @@ void HandleLoadRequest(const Json::Value& request, std::string& response) {
     HWND mainWindow = nullptr;
     ACAPI_Environment(APIEnv_GetMainWindowID, &mainWindow);
     SetForegroundWindow(mainWindow);
+    VerboseReport(("Request type: " + request["verb"].asString()).c_str());
 
     const Json::Value& object = request[ObjectKey];
     if (!object.isObject()) {

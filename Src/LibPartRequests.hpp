@@ -7,7 +7,7 @@
 #include <string>
 
 void HandleBatchUpdate(const Json::Value& items, std::string& response);
-// LOAD and LOAD-MODULES alike; the dispatcher has reported the request type.
+// LOAD and LOAD-MODULES alike.
 void HandleLoadRequest(const Json::Value& request, std::string& response);
 
 #endif

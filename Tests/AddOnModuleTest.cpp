@@ -181,3 +181,31 @@ TEST_F(AddOnModuleTest, QuitBeforeTheBrowserAnnouncedPostsNothing) {
 }
 
 } // namespace
+
+namespace {
+
+// A host call that throws must not unwind into ARCHICAD through an entry point.
+TEST_F(AddOnModuleTest, NoExceptionLeavesAnEntryPoint) {
+    std::string error;
+    ASSERT_TRUE(LoadModule("Add-Ons/Quillane", error)) << error;
+    API_EnvirParams envir = {};
+    envir.serverInfo.serverApplication = APIAppl_ArchiCADID;
+    Sim::ThrowNext("ACAPI_Resource_GetLocUStr");
+    EXPECT_EQ(Sim::GetAddOn().entries.checkEnvironment(&envir), APIAddon_DontRegister);
+    Sim::ThrowNext("ACAPI_Register_Menu");
+    EXPECT_EQ(Sim::GetAddOn().entries.registerInterface(), APIERR_GENERAL);
+
+    ASSERT_TRUE(Sim::StartAddOn(error)) << error;
+    Sim::ThrowNext("ACAPI_Resource_GetLocUStr");
+    EXPECT_EQ(Sim::UseMenuItem(32500, 1), APIERR_GENERAL);
+
+    API_Guid placed = Sim::PlaceElement(API_WallID);
+    GiveUserData(placed);
+    GSErrCode result = NoError;
+    Sim::ThrowNext("ACAPI_Element_GetUserData");
+    Sim::CopyElement(placed, &result);
+    EXPECT_EQ(result, APIERR_GENERAL);
+    EXPECT_EQ(Sim::QuitArchicad(), NoError);
+}
+
+} // namespace

@@ -1,5 +1,7 @@
 #include "SimFaults.hpp"
 #include "SimHost.hpp"
+#include "APIdefs_Errors.h"
+#include "GSException.hpp"
 
 #include <map>
 #include <vector>
@@ -10,6 +12,7 @@ namespace {
 
 struct Rule {
     GSErrCode error;
+    bool throws = false;
     int times; // < 0: every call
     int after;
 };
@@ -19,7 +22,9 @@ struct Faults : Piece {
     std::map<std::string, int> calls;
 };
 
-Faults& State() { return Host::Get().Piece<Faults>(); }
+Faults& State() {
+    return Host::Get().Piece<Faults>();
+}
 
 } // namespace
 
@@ -37,18 +42,29 @@ GSErrCode CheckFault(const char* call) {
         return NoError;
     }
     GSErrCode error = rule.error;
+    bool throws = rule.throws;
     if (rule.times > 0 && --rule.times == 0)
         it->second.erase(it->second.begin());
+    if (throws)
+        throw GS::GSException(("injected exception in " + std::string(call)).c_str());
     return error;
 }
 
 void FailNext(const std::string& call, GSErrCode error, int times, int after) {
-    State().rules[call].push_back({error, times, after});
+    State().rules[call].push_back({error, false, times, after});
 }
 
-void FailAlways(const std::string& call, GSErrCode error) { State().rules[call].push_back({error, -1, 0}); }
+void FailAlways(const std::string& call, GSErrCode error) {
+    State().rules[call].push_back({error, false, -1, 0});
+}
 
-void ClearFaults() { State().rules.clear(); }
+void ThrowNext(const std::string& call) {
+    State().rules[call].push_back({APIERR_GENERAL, true, 1, 0});
+}
+
+void ClearFaults() {
+    State().rules.clear();
+}
 
 int CallCount(const std::string& call) {
     auto& calls = State().calls;

@@ -16,6 +16,8 @@ GSErrCode CheckFault(const char* call);
 // The call fails `times` times with `error`, after `after` calls that go through.
 void FailNext(const std::string& call, GSErrCode error, int times = 1, int after = 0);
 void FailAlways(const std::string& call, GSErrCode error);
+// The next call throws the platform's exception instead of returning.
+void ThrowNext(const std::string& call);
 void ClearFaults();
 // How often the call was made since the host was reset.
 int CallCount(const std::string& call);

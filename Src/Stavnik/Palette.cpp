@@ -1,6 +1,7 @@
 #include "Palette.hpp"
 #include "AddOnState.hpp"
 #include "BrowserProcess.hpp"
+#include "EntryGuard.hpp"
 #include "ResourceIds.hpp"
 
 namespace {
@@ -54,8 +55,11 @@ void SVPalette::PanelCloseRequested(const DG::PanelCloseRequestEvent&, bool*) {
 }
 
 void SVPalette::ButtonClicked(const DG::ButtonClickEvent&) {
-    if (AddOnGlobals().browserStartPending != 1)
-        StartBrowserProcess();
+    GuardEntry(0, [] {
+        if (AddOnGlobals().browserStartPending != 1)
+            StartBrowserProcess();
+        return 0;
+    });
 }
 
 void CreatePalette() {
@@ -77,7 +81,18 @@ SVPalette* GetPalette() {
     return AddOnGlobals().paletteInstance;
 }
 
+namespace {
+GSErrCode HandlePaletteMessage(Int32 referenceID, API_PaletteMessageID messageID, GSIntPtr param);
+}
+
 GSErrCode PaletteControlCallBack(Int32 referenceID, API_PaletteMessageID messageID, GSIntPtr param) {
+    return GuardEntry<GSErrCode>(NoError,
+                                 [&] { return HandlePaletteMessage(referenceID, messageID, param); });
+}
+
+namespace {
+
+GSErrCode HandlePaletteMessage(Int32 referenceID, API_PaletteMessageID messageID, GSIntPtr param) {
     if (referenceID != paletteReferenceId)
         return NoError;
     SVPalette* palette = GetPalette();
@@ -118,3 +133,5 @@ GSErrCode PaletteControlCallBack(Int32 referenceID, API_PaletteMessageID message
     }
     return NoError;
 }
+
+} // namespace

@@ -14,20 +14,18 @@ const char* const VerbMember = "verb";
 
 // The verbs in the order they are compared; adding a verb is adding a row.
 const VerbRow VerbTable[] = {
-    {"GET-CAD-PLATFORM", GetCadPlatform},
-    {"GET-PROJECT-METADATA", GetProjectMetadata},
-    {"GET-ALL", GetAllRequest},
-    {"GET-SELECTION", GetSelectionRequest},
-    {"LOAD", LoadRequest},
-    {"LOAD-MODULES", LoadRequest},
+    {"GET-CAD-PLATFORM", GetCadPlatform}, {"GET-PROJECT-METADATA", GetProjectMetadata},
+    {"GET-ALL", GetAllRequest},           {"GET-SELECTION", GetSelectionRequest},
+    {"LOAD", LoadRequest, false},         {"LOAD-MODULES", LoadRequest, false},
 };
 
 // A JSON array is a batch of UPDATE items; no request type is reported for it.
 const RequestOperation BatchUpdateOperation = BatchUpdateRequest;
 
-void Run(const char* verb, RequestOperation operation, const RequestContext& context, std::string& response) {
-    VerboseReport((std::string("Request type: ") + verb).c_str());
-    StatusCode status = operation(context, response);
+void Run(const VerbRow& row, const RequestContext& context, std::string& response) {
+    if (row.reportsType)
+        VerboseReport((std::string("Request type: ") + row.verb).c_str());
+    StatusCode status = row.operation(context, response);
     if (status != StatusOk)
         response = StatusJson(status);
 }
@@ -59,7 +57,7 @@ void Dispatch(const Json::Value& root, const RequestContext& context, std::strin
     const std::string verbText = verb->asString();
     for (const VerbRow& row : VerbTable) {
         if (verbText == row.verb) {
-            Run(row.verb, row.operation, context, response);
+            Run(row, context, response);
             return;
         }
     }

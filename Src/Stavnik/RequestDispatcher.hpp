@@ -33,6 +33,8 @@ using RequestOperation = StatusCode (*)(const RequestContext& context, std::stri
 struct VerbRow {
     const char* verb;
     RequestOperation operation;
+    // False for operations that write the "Request type: " line themselves.
+    bool reportsType = true;
 };
 
 #endif
