@@ -11,6 +11,7 @@
 #include "Stavnik/AddOnState.hpp"
 
 #include "BenchHost.hpp"
+#include "Support/PartFiles.hpp"
 #include "SimDatabase.hpp"
 #include "SimLibraries.hpp"
 #include "SimOutput.hpp"
@@ -27,12 +28,8 @@
 
 namespace {
 
-const char* const DoorSubtype =
-    "{11E85B84-8DD1-491B-A2FE-337454A91545}-{00000000-0000-0000-0000-000000000000}";
-const char* const WindowSubtype =
-    "{4ABD0A6E-634B-4931-B3AA-9BEE01F35CDF}-{00000000-0000-0000-0000-000000000000}";
-const char* const ObjectSubtype =
-    "{F938E33A-329D-4A36-BE3E-85E126820996}-{00000000-0000-0000-0000-000000000000}";
+using namespace TestSupport;
+
 // Never contacted: the file of that name is in the download folder.
 const char* const PartUrl = "http://127.0.0.1:9/Part.gsm";
 
@@ -55,24 +52,9 @@ const char* const Parameters = R"(
     { "name": "mirrored", "type": 13, "value": 0 },
     { "name": "widths", "type": 2, "dim1": 2, "dim2": 3, "values": [0.1, 0.2, 0.3, 0.4, 0.5, 0.6] })";
 
-std::string PartFile(const std::string& name, const std::string& guid, const std::string& parent,
-                     const std::string& type) {
-    // Served part files begin with white space.
-    return "\n{\"name\": \"" + name + "\", \"guid\": \"" + guid + "\", \"parent\": \"" + parent +
-           "\", \"type\": \"" + type + "\", \"parameters\": [" + Parameters + "]}\n";
-}
-
-void WritePart(const std::string& folder, const std::string& fileName, const std::string& content) {
-    std::ofstream(folder + "/" + fileName, std::ios::binary) << content;
-}
-
-Int32 IndexOfPart(const std::string& name) {
-    const auto& parts = Sim::GetLibraries().parts;
-    for (size_t i = 0; i < parts.size(); ++i) {
-        if (GS::UniString(parts[i].name).ToCStr(CC_UTF8).Str() == name)
-            return static_cast<Int32>(i + 1);
-    }
-    return 0;
+std::string Part(const std::string& name, const std::string& guid, const std::string& parent,
+                 const std::string& type) {
+    return PartFile(name, guid, parent, type, Parameters);
 }
 
 void Fail(const char* what) {
@@ -92,14 +74,13 @@ std::vector<API_Guid> BuildProject(size_t elements) {
     AddOnGlobals().downloadFolderPath = downloads.ToCStr(CC_UTF8).Str();
 
     const std::string library = Sim::Host::Get().MachinePath("Library");
-    WritePart(library, "Door.gsm",
-              PartFile("Door", "6B9C1E52-1F44-4C3A-9D1B-2A7E5C0F9A11", DoorSubtype, "door"));
+    WritePart(library, "Door.gsm", Part("Door", "6B9C1E52-1F44-4C3A-9D1B-2A7E5C0F9A11", DoorSubtype, "door"));
     WritePart(library, "Window.gsm",
-              PartFile("Window", "7B9C1E52-1F44-4C3A-9D1B-2A7E5C0F9A11", WindowSubtype, "window"));
+              Part("Window", "7B9C1E52-1F44-4C3A-9D1B-2A7E5C0F9A11", WindowSubtype, "window"));
     WritePart(library, "Chair.gsm",
-              PartFile("Chair", "8B9C1E52-1F44-4C3A-9D1B-2A7E5C0F9A11", ObjectSubtype, "object"));
+              Part("Chair", "8B9C1E52-1F44-4C3A-9D1B-2A7E5C0F9A11", ObjectSubtype, "object"));
     WritePart(AddOnGlobals().downloadFolderPath, "Part.gsm",
-              PartFile("Part", "9B9C1E52-1F44-4C3A-9D1B-2A7E5C0F9A11", ObjectSubtype, "object"));
+              Part("Part", "9B9C1E52-1F44-4C3A-9D1B-2A7E5C0F9A11", ObjectSubtype, "object"));
 
     Sim::Libraries& libraries = Sim::GetLibraries();
     for (const std::string& folder : {library, AddOnGlobals().downloadFolderPath}) {

@@ -1,4 +1,4 @@
-#include "LibPartProject.hpp"
+#include "PartFiles.hpp"
 
 #include "SimLibraries.hpp"
 
