@@ -1,3 +1,4 @@
+#include "Support/TestText.hpp"
 #include "Bim/BimMetaInfo.hpp"
 
 #include "Support/ModelFixture.hpp"
@@ -10,33 +11,23 @@
 
 namespace {
 
-Json::Value Parse(const std::string& text) {
-    Json::Value value;
-    Json::Reader reader;
-    EXPECT_TRUE(reader.parse(text, value)) << text;
-    return value;
-}
-
-std::string Compact(const Json::Value& value) {
-    return Json::FastWriter().write(value);
-}
-
 using BimMetaInfoTest = TestSupport::ModelFixture;
 
 TEST_F(BimMetaInfoTest, ReadsAllSixMembersAndWritesThemBack) {
     Bim::BimMetaInfo info;
-    ASSERT_EQ(
-        info.FromJson(Parse("{\"name\":\"Fire rating\",\"valueType\":3,\"unitType\":7,\"doubleValue\":1.5,"
-                            "\"integerValue\":2,\"stringValue\":\"EI 60 \\u00e9\"}")),
-        StatusOk);
+    ASSERT_EQ(info.FromJson(TestSupport::ParseJson(
+                  "{\"name\":\"Fire rating\",\"valueType\":3,\"unitType\":7,\"doubleValue\":1.5,"
+                  "\"integerValue\":2,\"stringValue\":\"EI 60 \\u00e9\"}")),
+              StatusOk);
     EXPECT_EQ(info.GetName(), GS::UniString("Fire rating"));
     EXPECT_EQ(info.GetValueType(), Bim::MetaInfoString);
     EXPECT_EQ(info.GetUnitType(), 7);
     EXPECT_EQ(info.GetIntegerValue(), 2);
     EXPECT_DOUBLE_EQ(info.GetDoubleValue(), 1.5);
     EXPECT_EQ(info.GetStringValue(), GS::UniString("EI 60 \xc3\xa9", CC_UTF8));
-    EXPECT_EQ(Compact(info.ToJson()), "{\"doubleValue\":1.5,\"integerValue\":2,\"name\":\"Fire rating\","
-                                      "\"stringValue\":\"EI 60 \\u00e9\",\"unitType\":7,\"valueType\":3}\n");
+    EXPECT_EQ(TestSupport::CompactJson(info.ToJson()),
+              "{\"doubleValue\":1.5,\"integerValue\":2,\"name\":\"Fire rating\","
+              "\"stringValue\":\"EI 60 \\u00e9\",\"unitType\":7,\"valueType\":3}\n");
 }
 
 TEST_F(BimMetaInfoTest, EveryMemberIsRequiredInReadingOrder) {
@@ -61,7 +52,8 @@ TEST_F(BimMetaInfoTest, EveryMemberIsRequiredInReadingOrder) {
     };
     for (const Case& c : cases) {
         Sim::GetOutput().reports.clear();
-        EXPECT_EQ(Bim::BimMetaInfo().FromJson(Parse(c.json)), StatusJsonFormatError) << c.json;
+        EXPECT_EQ(Bim::BimMetaInfo().FromJson(TestSupport::ParseJson(c.json)), StatusJsonFormatError)
+            << c.json;
         EXPECT_EQ(ReportTexts(), std::vector<std::string>{c.report}) << c.json;
     }
 }
@@ -100,11 +92,12 @@ TEST_F(BimMetaInfoTest, ValueFromEachKindOfProperty) {
 }
 
 TEST_F(BimMetaInfoTest, ListJsonIsAnArrayEvenWhenEmpty) {
-    EXPECT_EQ(Compact(Bim::MetaInfoToJson({})), "[]\n");
+    EXPECT_EQ(TestSupport::CompactJson(Bim::MetaInfoToJson({})), "[]\n");
     Json::Value list = Bim::MetaInfoToJson({Bim::BimMetaInfo(), Bim::BimMetaInfo()});
     ASSERT_EQ(list.size(), 2u);
-    EXPECT_EQ(Compact(list[1]), "{\"doubleValue\":0.0,\"integerValue\":0,\"name\":\"\",\"stringValue\":\"\","
-                                "\"unitType\":0,\"valueType\":0}\n");
+    EXPECT_EQ(TestSupport::CompactJson(list[1]),
+              "{\"doubleValue\":0.0,\"integerValue\":0,\"name\":\"\",\"stringValue\":\"\","
+              "\"unitType\":0,\"valueType\":0}\n");
 }
 
 } // namespace

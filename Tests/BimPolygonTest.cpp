@@ -1,3 +1,4 @@
+#include "Support/TestText.hpp"
 #include "Bim/BimPolygon.hpp"
 
 #include "Support/ModelFixture.hpp"
@@ -41,17 +42,6 @@ template <class T> std::vector<T> Items(T** handle) {
         items.assign(*handle,
                      *handle + BMGetHandleSize(reinterpret_cast<GSConstPtr const*>(handle)) / sizeof(T));
     return items;
-}
-
-Json::Value Parse(const std::string& text) {
-    Json::Value value;
-    Json::Reader reader;
-    EXPECT_TRUE(reader.parse(text, value)) << text;
-    return value;
-}
-
-std::string Compact(const Json::Value& value) {
-    return Json::FastWriter().write(value);
 }
 
 class BimPolygonTest : public TestSupport::ModelFixture {
@@ -126,7 +116,9 @@ TEST_F(BimPolygonTest, MemoToListToJsonAndBackLosesOnlyTheArcs) {
     EXPECT_DOUBLE_EQ(object["polygonList"][0][0]["x"].asDouble(), 1234.5);
 
     BimPolygonList fromJson;
-    ASSERT_EQ(Bim::GetJsonPolygonList(Parse(Compact(object)), fromJson, true), StatusOk);
+    ASSERT_EQ(
+        Bim::GetJsonPolygonList(TestSupport::ParseJson(TestSupport::CompactJson(object)), fromJson, true),
+        StatusOk);
     EXPECT_FALSE(Bim::IsSamePolygonList(fromJson, list)) << "the arc has no JSON form";
     fromJson[0][0].isArc = true;
     fromJson[0][0].arcAngle = 0.5;
@@ -225,8 +217,9 @@ TEST(BimPolygonCompare, ListsDifferInContoursVerticesOrPositions) {
 }
 
 TEST(BimPolygonJson, WritersUseMillimetresAndNullForEmpty) {
-    EXPECT_EQ(Compact(Bim::Coord2ToJson({1.2345, -0.5})), "{\"x\":1234.5,\"y\":-500.0}\n");
-    EXPECT_EQ(Compact(Bim::Coord3ToJson({0.001, 2, 3})), "{\"x\":1.0,\"y\":2000.0,\"z\":3000.0}\n");
+    EXPECT_EQ(TestSupport::CompactJson(Bim::Coord2ToJson({1.2345, -0.5})), "{\"x\":1234.5,\"y\":-500.0}\n");
+    EXPECT_EQ(TestSupport::CompactJson(Bim::Coord3ToJson({0.001, 2, 3})),
+              "{\"x\":1.0,\"y\":2000.0,\"z\":3000.0}\n");
     EXPECT_TRUE(Bim::PolygonsToJson({}).isNull());
     Json::Value withEmpty = Bim::PolygonsToJson({BimPolygon(), Triangle(0, 0)});
     ASSERT_TRUE(withEmpty.isArray());
@@ -279,7 +272,7 @@ TEST_F(BimPolygonTest, PolygonListReaderCases) {
         SCOPED_TRACE(c.json);
         Sim::GetOutput().reports.clear();
         BimPolygonList target = {Triangle(9, 9), Triangle(9, 9), Triangle(9, 9)};
-        EXPECT_EQ(Bim::GetJsonPolygonList(Parse(c.json), target, c.required), c.status);
+        EXPECT_EQ(Bim::GetJsonPolygonList(TestSupport::ParseJson(c.json), target, c.required), c.status);
         EXPECT_EQ(target.GetSize(), c.contours);
         EXPECT_EQ(ReportTexts(), c.reports);
     }
@@ -289,7 +282,8 @@ TEST_F(BimPolygonTest, PolygonListReaderConvertsToMetres) {
     BimPolygonList target;
     ASSERT_EQ(
         Bim::GetJsonPolygonList(
-            Parse("{\"polygonList\":[[{\"x\":1234.5,\"y\":0},{\"x\":0,\"y\":-2},{\"x\":1234.5,\"y\":0}]]}"),
+            TestSupport::ParseJson(
+                "{\"polygonList\":[[{\"x\":1234.5,\"y\":0},{\"x\":0,\"y\":-2},{\"x\":1234.5,\"y\":0}]]}"),
             target, true),
         StatusOk);
     ASSERT_EQ(target.GetSize(), 1u);
@@ -305,18 +299,20 @@ TEST_F(BimPolygonTest, PointReaders) {
     EXPECT_EQ(point.y, 0.0);
 
     point = {7, 7};
-    EXPECT_EQ(Bim::GetJsonCoordAt(Parse("[{\"x\":1}]"), 1, point, true), 6);
-    EXPECT_EQ(Bim::GetJsonCoordAt(Parse("[{\"x\":1500,\"y\":-250}]"), 0, point, true), StatusOk);
+    EXPECT_EQ(Bim::GetJsonCoordAt(TestSupport::ParseJson("[{\"x\":1}]"), 1, point, true), 6);
+    EXPECT_EQ(Bim::GetJsonCoordAt(TestSupport::ParseJson("[{\"x\":1500,\"y\":-250}]"), 0, point, true),
+              StatusOk);
     EXPECT_DOUBLE_EQ(point.x, 1.5);
     EXPECT_DOUBLE_EQ(point.y, -0.25);
-    EXPECT_EQ(Bim::GetJsonCoordAt(Parse("[null]"), 0, point, true), 6);
-    EXPECT_EQ(Bim::GetJsonCoordAt(Parse("[null]"), 0, point, false), StatusOk);
+    EXPECT_EQ(Bim::GetJsonCoordAt(TestSupport::ParseJson("[null]"), 0, point, true), 6);
+    EXPECT_EQ(Bim::GetJsonCoordAt(TestSupport::ParseJson("[null]"), 0, point, false), StatusOk);
 
     API_Coord3D location = {7, 7, 7};
-    EXPECT_EQ(Bim::GetJsonLocation(Parse("{\"location\":5}"), location, true), 6);
+    EXPECT_EQ(Bim::GetJsonLocation(TestSupport::ParseJson("{\"location\":5}"), location, true), 6);
     EXPECT_EQ(location.x + location.y + location.z, 0.0);
-    EXPECT_EQ(Bim::GetJsonLocation(Parse("{}"), location, false), StatusOk);
-    EXPECT_EQ(Bim::GetJsonLocation(Parse("{\"location\":{\"x\":1,\"y\":2,\"z\":3000}}"), location, true),
+    EXPECT_EQ(Bim::GetJsonLocation(TestSupport::ParseJson("{}"), location, false), StatusOk);
+    EXPECT_EQ(Bim::GetJsonLocation(TestSupport::ParseJson("{\"location\":{\"x\":1,\"y\":2,\"z\":3000}}"),
+                                   location, true),
               StatusOk);
     EXPECT_DOUBLE_EQ(location.z, 3.0);
     EXPECT_DOUBLE_EQ(location.x, 0.001);

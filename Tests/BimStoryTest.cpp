@@ -1,3 +1,4 @@
+#include "Support/TestText.hpp"
 #include "Bim/BimStory.hpp"
 #include "Bim/BimStoryCommands.hpp"
 
@@ -69,18 +70,12 @@ GS::Array<Bim::BimStory> Request(const std::vector<Level>& levels) {
     return request;
 }
 
-Json::Value Parse(const std::string& text) {
-    Json::Value value;
-    Json::Reader reader;
-    EXPECT_TRUE(reader.parse(text, value)) << text;
-    return value;
-}
-
 using BimStoryTest = TestSupport::ModelFixture;
 
 TEST_F(BimStoryTest, JsonCarriesNameIndexAndMillimetres) {
     Bim::BimStory story;
-    ASSERT_EQ(story.FromJson(Parse("{\"name\":\"Ground\",\"uniqueId\":-1,\"level\":-3000}")), StatusOk);
+    ASSERT_EQ(story.FromJson(TestSupport::ParseJson("{\"name\":\"Ground\",\"uniqueId\":-1,\"level\":-3000}")),
+              StatusOk);
     EXPECT_EQ(story.GetIndex(), -1);
     EXPECT_DOUBLE_EQ(story.GetLevel(), -3.0);
     EXPECT_EQ(story.GetName(), GS::UniString("Ground"));
@@ -93,7 +88,7 @@ TEST_F(BimStoryTest, JsonCarriesNameIndexAndMillimetres) {
         "{\"uniqueId\":0,\"level\":0}",
     };
     for (const char* text : broken)
-        EXPECT_EQ(Bim::BimStory().FromJson(Parse(text)), StatusJsonFormatError) << text;
+        EXPECT_EQ(Bim::BimStory().FromJson(TestSupport::ParseJson(text)), StatusJsonFormatError) << text;
     EXPECT_EQ(ReportTexts(),
               (std::vector<std::string>{
                   "Error: uniqueId parameter in json object is malformed, it should be an integer.",

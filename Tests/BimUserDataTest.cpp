@@ -1,3 +1,4 @@
+#include "Support/TestText.hpp"
 #include "BimUserData.hpp"
 #include "CommandLog.hpp"
 #include "Support/HostFixture.hpp"
@@ -13,13 +14,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<std::string> LogLines() {
-    std::vector<std::string> lines;
-    for (const GS::UniString& line : CommandLog())
-        lines.push_back(line.ToCStr(CC_Default).Str());
-    return lines;
-}
 
 class BimUserDataTest : public TestSupport::HostFixture {
 protected:
@@ -51,7 +45,7 @@ TEST_F(BimUserDataTest, SetThenGetReturnsTheSameSixteenBytes) {
     EXPECT_EQ(GetBimUserData(wall, read), NoError);
     EXPECT_EQ(read, id);
     EXPECT_TRUE(HasBimUserData(wall));
-    EXPECT_TRUE(LogLines().empty());
+    EXPECT_TRUE(TestSupport::LogLines().empty());
 }
 
 TEST_F(BimUserDataTest, ElementWithoutUserData) {
@@ -59,14 +53,14 @@ TEST_F(BimUserDataTest, ElementWithoutUserData) {
     GS::Guid read = SomeId();
     EXPECT_EQ(GetBimUserData(wall, read), APIERR_NOUSERDATA);
     EXPECT_TRUE(read.IsNull());
-    EXPECT_TRUE(LogLines().empty());
+    EXPECT_TRUE(TestSupport::LogLines().empty());
     ASSERT_EQ(Sim::GetOutput().debugLines.size(), 1u);
     EXPECT_EQ(Sim::GetOutput().debugLines[0],
               "Debug: Element hasn't BimUserData #" + APIGuidToString(wall.guid).ToCStr().Str());
 
     EXPECT_FALSE(HasBimUserData(wall));
     EXPECT_EQ(DeleteBimUserData(wall), NoError);
-    EXPECT_TRUE(LogLines().empty());
+    EXPECT_TRUE(TestSupport::LogLines().empty());
 }
 
 TEST_F(BimUserDataTest, StoredDataOtherThanABimIdOfVersionOne) {
@@ -98,7 +92,8 @@ TEST_F(BimUserDataTest, StoredDataOtherThanABimIdOfVersionOne) {
         } else {
             EXPECT_TRUE(read.IsNull());
         }
-        EXPECT_EQ(LogLines(), c.logLine ? std::vector<std::string>{c.logLine} : std::vector<std::string>{});
+        EXPECT_EQ(TestSupport::LogLines(),
+                  c.logLine ? std::vector<std::string>{c.logLine} : std::vector<std::string>{});
         EXPECT_EQ(HasBimUserData(wall), c.has);
     }
 }
@@ -133,13 +128,13 @@ TEST_F(BimUserDataTest, HostFailuresAreLoggedAndReturned) {
     Sim::FailNext("BMAllocateHandle", APIERR_MEMFULL);
     EXPECT_EQ(SetBimUserData(wall, SomeId()), APIERR_MEMFULL);
 
-    EXPECT_EQ(LogLines(), (std::vector<std::string>{
-                              "Error: ACAPI_Element_GetUserData: #APIERR_BADID",
-                              "Error: ACAPI_Element_GetUserData: #APIERR_GENERAL",
-                              "Error: ACAPI_Element_SetUserData: #APIERR_NOTEDITABLE",
-                              "Error: ACAPI_Element_DeleteUserData: #APIERR_BADDATABASE",
-                              "Error: BMAllocateHandle: #APIERR_MEMFULL",
-                          }));
+    EXPECT_EQ(TestSupport::LogLines(), (std::vector<std::string>{
+                                           "Error: ACAPI_Element_GetUserData: #APIERR_BADID",
+                                           "Error: ACAPI_Element_GetUserData: #APIERR_GENERAL",
+                                           "Error: ACAPI_Element_SetUserData: #APIERR_NOTEDITABLE",
+                                           "Error: ACAPI_Element_DeleteUserData: #APIERR_BADDATABASE",
+                                           "Error: BMAllocateHandle: #APIERR_MEMFULL",
+                                       }));
 }
 
 } // namespace

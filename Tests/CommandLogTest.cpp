@@ -1,3 +1,4 @@
+#include "Support/TestText.hpp"
 #include "CommandLog.hpp"
 #include "Stavnik/AddOnState.hpp"
 #include "Support/HostFixture.hpp"
@@ -15,13 +16,6 @@ namespace {
 
 const std::string Dashes(63, '-');
 
-std::vector<std::string> LogLines() {
-    std::vector<std::string> lines;
-    for (const GS::UniString& line : CommandLog())
-        lines.push_back(line.ToCStr(CC_Default).Str());
-    return lines;
-}
-
 std::string WindowTitle(const Sim::TextWindow& window) {
     return GS::UniString(window.title).ToCStr(CC_UTF8).Str();
 }
@@ -37,9 +31,9 @@ class CommandLogTest : public TestSupport::HostFixture {};
 TEST_F(CommandLogTest, LogCutsLinesAt511Characters) {
     Log("%s", std::string(600, 'x').c_str());
     Log("%s", std::string(511, 'y').c_str());
-    ASSERT_EQ(LogLines().size(), 2u);
-    EXPECT_EQ(LogLines()[0], std::string(511, 'x'));
-    EXPECT_EQ(LogLines()[1], std::string(511, 'y'));
+    ASSERT_EQ(TestSupport::LogLines().size(), 2u);
+    EXPECT_EQ(TestSupport::LogLines()[0], std::string(511, 'x'));
+    EXPECT_EQ(TestSupport::LogLines()[1], std::string(511, 'y'));
 }
 
 TEST_F(CommandLogTest, TextsWithPercentPassThroughUnchanged) {
@@ -56,7 +50,7 @@ TEST_F(CommandLogTest, TextsWithPercentPassThroughUnchanged) {
     EXPECT_TRUE(out.reports[1].withDialog);
     ASSERT_EQ(out.debugLines.size(), 1u);
     EXPECT_EQ(out.debugLines[0], text);
-    EXPECT_EQ(LogLines(), (std::vector<std::string>{text, text}));
+    EXPECT_EQ(TestSupport::LogLines(), (std::vector<std::string>{text, text}));
 }
 
 TEST_F(CommandLogTest, VerboseReportWritesOnlyInVerboseMode) {
@@ -77,7 +71,7 @@ TEST_F(CommandLogTest, FramesAreThreeLinesBetweenSeparatorsOf63Dashes) {
     for (const Case& c : cases) {
         ClearLog();
         c.frame(GS::UniString("Export"));
-        EXPECT_EQ(LogLines(), (std::vector<std::string>{Dashes, c.expected, Dashes}));
+        EXPECT_EQ(TestSupport::LogLines(), (std::vector<std::string>{Dashes, c.expected, Dashes}));
     }
 }
 
@@ -85,7 +79,7 @@ TEST_F(CommandLogTest, ClearLogEmptiesTheList) {
     Log("a");
     LogSeparator();
     ClearLog();
-    EXPECT_TRUE(LogLines().empty());
+    EXPECT_TRUE(TestSupport::LogLines().empty());
 }
 
 TEST_F(CommandLogTest, ShowCommandLogWritesReportAndWindowThenEmptiesTheLog) {
@@ -102,7 +96,7 @@ TEST_F(CommandLogTest, ShowCommandLogWritesReportAndWindowThenEmptiesTheLog) {
     EXPECT_EQ(out.windows[0].typeID, APIWind_MyTextID);
     EXPECT_EQ(out.windows[0].text, "Info: first\nWarning: 50% second\n");
     EXPECT_EQ(out.windows[0].title, out.windows[0].fileName);
-    EXPECT_TRUE(LogLines().empty());
+    EXPECT_TRUE(TestSupport::LogLines().empty());
 }
 
 TEST_F(CommandLogTest, WindowWritingRestoresTheCurrentDatabase) {
@@ -165,7 +159,7 @@ TEST_F(CommandLogTest, FailedWindowQueryKeepsTheLogAndOpensNothing) {
     Sim::FailNext("GWID", APIERR_GENERAL);
     ShowCommandLog(GS::UniString("Export"));
     EXPECT_TRUE(Sim::GetOutput().windows.empty());
-    EXPECT_EQ(LogLines(), std::vector<std::string>{"kept"});
+    EXPECT_EQ(TestSupport::LogLines(), std::vector<std::string>{"kept"});
     ASSERT_EQ(Sim::GetOutput().reports.size(), 1u);
     EXPECT_EQ(Sim::GetOutput().reports[0].text, "kept");
 }
@@ -189,7 +183,7 @@ TEST_F(CommandLogTest, FailedWindowOpeningIsReportedAndTheLogEmptied) {
         Log("line");
         Sim::FailNext("NWIN", c.error);
         ShowCommandLog(GS::UniString("Export"));
-        EXPECT_TRUE(LogLines().empty());
+        EXPECT_TRUE(TestSupport::LogLines().empty());
         ASSERT_EQ(Sim::GetOutput().reports.size(), 2u);
         const Sim::ReportLine& report = Sim::GetOutput().reports[1];
         EXPECT_TRUE(report.withDialog);

@@ -1,3 +1,4 @@
+#include "Support/TestText.hpp"
 #include "JsonGdlParameter.hpp"
 #include "Stavnik/AddOnState.hpp"
 #include "Support/HostFixture.hpp"
@@ -10,20 +11,6 @@
 #include <vector>
 
 namespace {
-
-Json::Value Parse(const std::string& text) {
-    Json::Value value;
-    Json::Reader reader;
-    EXPECT_TRUE(reader.parse(text, value)) << text;
-    return value;
-}
-
-std::vector<std::string> Reports() {
-    std::vector<std::string> lines;
-    for (const auto& r : Sim::GetOutput().reports)
-        lines.push_back(r.text);
-    return lines;
-}
 
 using TextRows = std::vector<std::vector<std::string>>;
 using NumberRows = std::vector<std::vector<double>>;
@@ -74,10 +61,12 @@ TEST_F(AttributeListTest, ValueKinds) {
         std::string entry = c.value.empty() ? "{\"id\":\"p\"}" : "{\"id\":\"p\",\"value\":" + c.value + "}";
         GS::Array<JsonGdlParameter> parameters;
         std::string response = "untouched";
-        ASSERT_EQ(ParseAttributeList(Parse("{\"attributeList\":[" + entry + "]}"), parameters, response), 0)
+        ASSERT_EQ(ParseAttributeList(TestSupport::ParseJson("{\"attributeList\":[" + entry + "]}"),
+                                     parameters, response),
+                  0)
             << c.value;
         EXPECT_EQ(response, "untouched");
-        EXPECT_EQ(Reports(),
+        EXPECT_EQ(TestSupport::ReportLines(),
                   (std::vector<std::string>{"Following attributes have arrived with the request:", c.line}))
             << c.value;
         ASSERT_EQ(parameters.GetSize(), c.added ? 1u : 0u) << c.value;
@@ -119,18 +108,20 @@ TEST_F(AttributeListTest, MalformedListsFailWithTheirReply) {
         GS::Array<JsonGdlParameter> parameters;
         parameters.Push(JsonGdlParameter());
         std::string response;
-        EXPECT_EQ(ParseAttributeList(Parse(c.request), parameters, response), 6) << c.request;
+        EXPECT_EQ(ParseAttributeList(TestSupport::ParseJson(c.request), parameters, response), 6)
+            << c.request;
         EXPECT_EQ(response, c.response) << c.request;
-        EXPECT_EQ(Reports().back(), c.line) << c.request;
+        EXPECT_EQ(TestSupport::ReportLines().back(), c.line) << c.request;
     }
 }
 
 TEST_F(AttributeListTest, EachParameterOwnsItsRows) {
     GS::Array<JsonGdlParameter> parameters;
     std::string response;
-    ASSERT_EQ(ParseAttributeList(Parse("{\"attributeList\":[{\"id\":\"a\",\"value\":[1,2]},"
-                                       "{\"id\":\"b\",\"value\":[\"x\"]},{\"id\":\"c\",\"value\":3}]}"),
-                                 parameters, response),
+    ASSERT_EQ(ParseAttributeList(
+                  TestSupport::ParseJson("{\"attributeList\":[{\"id\":\"a\",\"value\":[1,2]},"
+                                         "{\"id\":\"b\",\"value\":[\"x\"]},{\"id\":\"c\",\"value\":3}]}"),
+                  parameters, response),
               0);
     ASSERT_EQ(parameters.GetSize(), 3u);
     EXPECT_EQ(parameters[0].numberRows, (NumberRows{{1, 2}}));
@@ -144,16 +135,16 @@ TEST_F(AttributeListTest, TextsBeyondTheFieldsAreLeftOutWhole) {
     GS::Array<JsonGdlParameter> parameters;
     std::string response;
     std::string longName(64, 'n'), longText(256, 't');
-    ASSERT_EQ(
-        ParseAttributeList(Parse("{\"attributeList\":[{\"id\":\"" + longName +
-                                 "\",\"value\":1},"
-                                 "{\"id\":\"t\",\"value\":\"" +
-                                 longText +
-                                 "\"},"
-                                 "{\"id\":\"" +
-                                 std::string(63, 'k') + "\",\"value\":\"" + std::string(255, 'v') + "\"}]}"),
-                           parameters, response),
-        0);
+    ASSERT_EQ(ParseAttributeList(TestSupport::ParseJson("{\"attributeList\":[{\"id\":\"" + longName +
+                                                        "\",\"value\":1},"
+                                                        "{\"id\":\"t\",\"value\":\"" +
+                                                        longText +
+                                                        "\"},"
+                                                        "{\"id\":\"" +
+                                                        std::string(63, 'k') + "\",\"value\":\"" +
+                                                        std::string(255, 'v') + "\"}]}"),
+                                 parameters, response),
+              0);
     ASSERT_EQ(parameters.GetSize(), 1u);
     EXPECT_EQ(std::string(parameters[0].name), std::string(63, 'k'));
     EXPECT_EQ(std::string(parameters[0].text), std::string(255, 'v'));
@@ -181,8 +172,8 @@ TEST_F(AttributeListTest, ListsBeyond65535EntriesAreReadWhole) {
 TEST_F(AttributeListTest, BatchItemReading) {
     GS::Array<JsonGdlParameter> parameters;
     ASSERT_TRUE(ReadBatchAttributeList(
-        Parse("[{\"value\":2}, {\"id\":\"t\",\"value\":\"x\"}, {\"id\":\"a\",\"value\":[1]},"
-              "{\"id\":\"o\",\"value\":{}}, {\"id\":\"b\",\"value\":true}, {\"id\":\"n\"}]"),
+        TestSupport::ParseJson("[{\"value\":2}, {\"id\":\"t\",\"value\":\"x\"}, {\"id\":\"a\",\"value\":[1]},"
+                               "{\"id\":\"o\",\"value\":{}}, {\"id\":\"b\",\"value\":true}, {\"id\":\"n\"}]"),
         parameters));
     ASSERT_EQ(parameters.GetSize(), 4u);
     EXPECT_STREQ(parameters[0].name, "---");
@@ -197,7 +188,7 @@ TEST_F(AttributeListTest, BatchItemReading) {
     EXPECT_TRUE(Sim::GetOutput().reports.empty());
 
     for (const char* bad : {"{}", "null", "[5]", "[{\"id\":3,\"value\":1}]", "[{\"id\":null,\"value\":1}]"})
-        EXPECT_FALSE(ReadBatchAttributeList(Parse(bad), parameters)) << bad;
+        EXPECT_FALSE(ReadBatchAttributeList(TestSupport::ParseJson(bad), parameters)) << bad;
 }
 
 } // namespace

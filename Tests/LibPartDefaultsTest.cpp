@@ -1,4 +1,5 @@
 // A library part made the default of its tool, and placed parts switched and changed.
+#include "Support/TestText.hpp"
 #include "GdlParameterMemo.hpp"
 #include "LibPartCache.hpp"
 #include "LibPartDefaults.hpp"
@@ -65,12 +66,6 @@ protected:
         LoadLibraryFolder(library);
         Sim::GetOutput().reports.clear();
     }
-    std::vector<std::string> Reports() const {
-        std::vector<std::string> lines;
-        for (const auto& r : Sim::GetOutput().reports)
-            lines.push_back(r.text);
-        return lines;
-    }
     const Sim::LibPartParameter* DefaultParameter(API_ElemTypeID type, const std::string& name) {
         for (const auto& p : Sim::GetToolbox().Defaults(type).params) {
             if (p.name == name)
@@ -112,7 +107,7 @@ TEST_F(LibPartDefaultsTest, MakesThePartTheToolsDefaultWithTheRequestsValues) {
     ASSERT_NE(FindLibPart(index), nullptr);
     EXPECT_STREQ(FindLibPart(index)->subcategory, "Glazing");
 
-    EXPECT_EQ(Reports(),
+    EXPECT_EQ(TestSupport::ReportLines(),
               (std::vector<std::string>{
                   "Searching for library part with name = Window 01.gsm",
                   "Library part is successfully found, index = " + std::to_string(index),
@@ -170,7 +165,7 @@ TEST_F(LibPartDefaultsTest, TheSubtypeChoosesTheTool) {
     for (const Case& c : cases) {
         Sim::GetOutput().reports.clear();
         ASSERT_EQ(LoadLibPartDefaults(GS::UniString(c.name), GS::UniString(""), {}), StatusOk) << c.name;
-        EXPECT_EQ(Reports()[3], c.line) << c.name;
+        EXPECT_EQ(TestSupport::ReportLines()[3], c.line) << c.name;
         EXPECT_EQ(Sim::GetToolbox().current.typeID, c.tool) << c.name;
         const API_Element& record = Sim::GetToolbox().Defaults(c.tool).record;
         Int32 libInd = c.tool == API_DoorID ? record.door.openingBase.libInd : record.object.libInd;
@@ -199,7 +194,7 @@ TEST_F(LibPartDefaultsTest, NamesAndSubcategories) {
     EXPECT_STREQ(FindLibPart(IndexOfPart("Window 01"))->subcategory, "First");
     Sim::GetOutput().reports.clear();
     EXPECT_EQ(LoadLibPartDefaults(GS::UniString("Window 01.GSM"), GS::UniString(""), {}), StatusLibPartError);
-    EXPECT_EQ(Reports().back(), "Library part is not found.");
+    EXPECT_EQ(TestSupport::ReportLines().back(), "Library part is not found.");
     EXPECT_EQ(LoadLibPartDefaults(GS::UniString(std::string(300, 'W').c_str()), GS::UniString(""), {}),
               StatusLibPartError);
     RememberLibPart(IndexOfPart("Chair"), std::string(100, 'x').append("\xC3\xA9").c_str());
@@ -225,7 +220,7 @@ TEST_F(LibPartDefaultsTest, HostFailures) {
         EXPECT_EQ(LoadLibPartDefaults(GS::UniString("Window 01"), GS::UniString(""), {Number("A", 1)}),
                   c.status)
             << c.call;
-        EXPECT_EQ(Reports().back(), c.line) << c.call;
+        EXPECT_EQ(TestSupport::ReportLines().back(), c.line) << c.call;
         EXPECT_EQ(BM::OutstandingHandles(), handlesAtStart) << c.call;
     }
     Sim::FailNext("SETD", APIERR_GENERAL);

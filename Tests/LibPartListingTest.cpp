@@ -1,4 +1,5 @@
 // GET-ALL and GET-SELECTION listings and the selection service.
+#include "Support/TestText.hpp"
 #include "LibPartCache.hpp"
 #include "LibPartListing.hpp"
 #include "SelectedElements.hpp"
@@ -14,13 +15,6 @@
 namespace {
 
 using namespace TestSupport;
-
-Json::Value Parse(const std::string& text) {
-    Json::Value value;
-    Json::Reader reader;
-    EXPECT_TRUE(reader.parse(text, value)) << text;
-    return value;
-}
 
 class LibPartListingTest : public LibPartProject {
 protected:
@@ -41,7 +35,9 @@ protected:
     std::string GetAll(const std::string& attributeFilter = "0", const std::string& typeFilter = "0",
                        StatusCode expected = StatusOk) {
         std::string reply = "unset";
-        EXPECT_EQ(GetAllGdlElements(reply, Parse(attributeFilter), Parse(typeFilter)), expected);
+        EXPECT_EQ(GetAllGdlElements(reply, TestSupport::ParseJson(attributeFilter),
+                                    TestSupport::ParseJson(typeFilter)),
+                  expected);
         return reply;
     }
     std::string library;
@@ -103,7 +99,7 @@ TEST_F(LibPartListingTest, FiltersByTypeAndTextParameters) {
         {"\"text\"", "0", {"Door", "Window", "Object"}},
     };
     for (const Case& c : cases) {
-        Json::Value listed = Parse(GetAll(c.attributeFilter, c.typeFilter));
+        Json::Value listed = TestSupport::ParseJson(GetAll(c.attributeFilter, c.typeFilter));
         std::vector<std::string> types;
         for (const Json::Value& item : listed)
             types.push_back(item["plainIntelligentObject"]["element_type"].asString());
@@ -117,7 +113,7 @@ TEST_F(LibPartListingTest, FiltersByTypeAndTextParameters) {
 
 TEST_F(LibPartListingTest, FirstElementWithoutParametersGetsNull) {
     Place(API_ObjectID, IndexOfPart("Chair"));
-    Json::Value listed = Parse(GetAll());
+    Json::Value listed = TestSupport::ParseJson(GetAll());
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_TRUE(listed[0]["attributeList"].isNull());
 }
@@ -128,7 +124,7 @@ TEST_F(LibPartListingTest, HostFailures) {
     Sim::FailNext("ACAPI_Element_GetElemList", APIERR_GENERAL);
     EXPECT_EQ(GetAll("0", "0", StatusElementListError), "unset");
     Sim::FailNext("ACAPI_Element_Get", APIERR_BADID);
-    EXPECT_EQ(Parse(GetAll()).size(), 1u);
+    EXPECT_EQ(TestSupport::ParseJson(GetAll()).size(), 1u);
     Sim::FailNext("ACAPI_Element_GetMemo", APIERR_MEMFULL, 1, 1);
     EXPECT_EQ(GetAll("0", "0", StatusElementDatabaseError), "unset");
     (void)door;
@@ -204,7 +200,7 @@ TEST_F(SelectionListingTest, AFailedReadEndsTheListingWithWhatWasListed) {
     Sim::Select({first, second});
     for (const char* call : {"ACAPI_Element_Get", "ACAPI_LibPart_Get"}) {
         Sim::FailNext(call, APIERR_GENERAL, 1, 1);
-        Json::Value listed = Parse(Listing());
+        Json::Value listed = TestSupport::ParseJson(Listing());
         ASSERT_EQ(listed.size(), 1u) << call;
         EXPECT_EQ(listed[0]["archicadId"].asString(), APIGuidToString(first).ToCStr().Str());
     }

@@ -1,3 +1,4 @@
+#include "Support/TestText.hpp"
 #include "LibraryFolders.hpp"
 #include "CommandLog.hpp"
 #include "Support/HostFixture.hpp"
@@ -26,13 +27,6 @@ std::string ReadFile(const std::string& path) {
 
 void WriteFile(const std::string& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;
-}
-
-std::vector<std::string> LogLines() {
-    std::vector<std::string> lines;
-    for (const GS::UniString& line : CommandLog())
-        lines.push_back(line.ToCStr(CC_Default).Str());
-    return lines;
 }
 
 std::vector<std::string> FolderEntries(const std::string& folder) {
@@ -128,7 +122,7 @@ TEST_F(LibraryFoldersTest, AFailedReplacementKeepsTheOlderFile) {
         EXPECT_EQ(CopyFilesIntoFolder(files, IO::Location(target.c_str())), IO::ErrIO) << c.call;
         EXPECT_EQ(ReadFile(target + "/Old.gsm"), "stale part") << c.call;
         EXPECT_EQ(FolderEntries(target), std::vector<std::string>{"Old.gsm"}) << c.call;
-        EXPECT_EQ(LogLines(), std::vector<std::string>{c.line + source + "/Old.gsm' #???"});
+        EXPECT_EQ(TestSupport::LogLines(), std::vector<std::string>{c.line + source + "/Old.gsm' #???"});
     }
 }
 
@@ -143,7 +137,7 @@ TEST_F(LibraryFoldersTest, CopyFilesIntoFolderStopsAtTheFirstCopyErrorButTakesTa
     Sim::FailNext("IO::FileSystem::Copy", APIERR_GENERAL);
     EXPECT_EQ(CopyFilesIntoFolder(files, IO::Location(target.c_str())), APIERR_GENERAL);
     EXPECT_TRUE(FolderEntries(target).empty());
-    EXPECT_EQ(LogLines(),
+    EXPECT_EQ(TestSupport::LogLines(),
               std::vector<std::string>{"File copy error: '" + source + "/B.gsm' #APIERR_GENERAL"});
     EXPECT_EQ(Sim::CallCount("IO::FileSystem::Copy"), 2);
 }
@@ -157,7 +151,8 @@ TEST_F(LibraryFoldersTest, ReloadLibrariesRereadsThePartsAndLogsItsFailure) {
 
     Sim::FailNext("RLIB", APIERR_GENERAL);
     EXPECT_EQ(ReloadLibraries(), APIERR_GENERAL);
-    EXPECT_EQ(LogLines(), std::vector<std::string>{"Error in APIDo_ReloadLibrariesID: APIERR_GENERAL\n"});
+    EXPECT_EQ(TestSupport::LogLines(),
+              std::vector<std::string>{"Error in APIDo_ReloadLibrariesID: APIERR_GENERAL\n"});
 }
 
 TEST_F(LibraryFoldersTest, AddLibraryFolderAddsOnceAndLoadsItsParts) {
@@ -206,7 +201,7 @@ TEST_F(LibraryFoldersTest, AddLibraryFolderFailures) {
         EXPECT_EQ(AddLibraryFolder(IO::Location(c.folder.c_str()), added), c.result) << c.line;
         EXPECT_EQ(added, c.added) << c.line;
         EXPECT_EQ(Sim::CallCount("GLIB"), listReads + 1) << c.line;
-        EXPECT_EQ(LogLines(), std::vector<std::string>{c.line});
+        EXPECT_EQ(TestSupport::LogLines(), std::vector<std::string>{c.line});
         EXPECT_TRUE(Sim::GetLibraries().libraries.empty());
     }
 }
