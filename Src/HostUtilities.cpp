@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr size_t BracedGuidLength = 38;
-
 void ToggleSuspendGroups() {
 #if AC_VERSION >= 23
     ACAPI_Element_Tool(GS::Array<API_Guid>(), APITool_SuspendGroups, nullptr);

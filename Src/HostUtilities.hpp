@@ -4,6 +4,9 @@
 
 #include "ACAPinc.h"
 
+// A GUID's text in braces: how subtypes and unique ids are compared.
+constexpr size_t BracedGuidLength = 38;
+
 GSErrCode GetDatabaseOffset(API_Coord& offset);
 // Switches suspend groups on; tells whether it was on before.
 void EnsureSuspendGroups(bool& wasOn);

@@ -1,14 +1,15 @@
 #include "JsonGdlParameter.hpp"
 #include "CommandLog.hpp"
+#include "StatusJson.hpp"
 
 #include <cstring>
 
 namespace {
 
 const char* const AttributeListKey = "attributeList";
-const char* const AttributeArrayError = "{\"status\":\"ERR\",\"message\":\"json attribute array error\"}";
-const char* const AttributeError = "{\"status\":\"ERR\",\"message\":\"json attribute error\"}";
-const char* const AttributeIdError = "{\"status\":\"ERR\",\"message\":\"json attribute id error\"}";
+const char* const AttributeArrayError = "json attribute array error";
+const char* const AttributeError = "json attribute error";
+const char* const AttributeIdError = "json attribute id error";
 const char* const MissingIdName = "---";
 
 bool IsScalarNumber(const Json::Value& value) {
@@ -103,7 +104,7 @@ StatusCode ParseAttributeList(const Json::Value& request, GS::Array<JsonGdlParam
     parameters.Clear();
     const Json::Value& list = request.isObject() ? request[AttributeListKey] : Json::Value::nullSingleton();
     if (!list.isArray()) {
-        response = AttributeArrayError;
+        response = ErrorJson(AttributeArrayError);
         VerboseReport(FormatLogLine("Warning: %s parameter is not a array.", AttributeListKey).c_str());
         return StatusJsonFormatError;
     }
@@ -111,13 +112,13 @@ StatusCode ParseAttributeList(const Json::Value& request, GS::Array<JsonGdlParam
     for (const Json::Value& entry : list) {
         if (!entry.isObject()) {
             VerboseReport("Error: attribute is malformed, should be JSON object.");
-            response = AttributeError;
+            response = ErrorJson(AttributeError);
             return StatusJsonFormatError;
         }
         const Json::Value& id = entry["id"];
         if (!id.isString()) {
             VerboseReport("Error: attribute is malformed, it should be string.");
-            response = AttributeIdError;
+            response = ErrorJson(AttributeIdError);
             return StatusJsonFormatError;
         }
         const std::string name = id.asString();

@@ -1,4 +1,5 @@
 #include "LibPartDefaults.hpp"
+#include "HostUtilities.hpp"
 #include "CommandLog.hpp"
 #include "GdlParameterMemo.hpp"
 #include "MemoHolder.hpp"
@@ -12,7 +13,6 @@
 namespace {
 
 constexpr double MillimetresToMetres = 0.001;
-constexpr size_t BracedGuidLength = 38;
 
 const char* TypeLine(API_ElemTypeID type) {
     switch (type) {

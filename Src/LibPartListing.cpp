@@ -2,6 +2,7 @@
 #include "GdlParameterMemo.hpp"
 #include "MemoHolder.hpp"
 #include "LibPartCache.hpp"
+#include "LibPartParameters.hpp"
 #include "SelectedElements.hpp"
 #include "Stavnik/AddOnState.hpp"
 
@@ -26,9 +27,7 @@ std::string Utf8(const GS::UniString& text) {
 }
 
 std::string ParameterName(const API_AddParType& param) {
-    char name[sizeof(param.name) + 1] = {};
-    std::memcpy(name, param.name, sizeof(param.name));
-    return Utf8(GS::UniString(name, CC_Default));
+    return Utf8(GS::UniString(RecordName(param).c_str(), CC_Default));
 }
 
 std::u16string ParameterText(const API_AddParType& param) {

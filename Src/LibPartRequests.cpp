@@ -17,10 +17,8 @@ namespace {
 const char* const MissingText = "----";
 const char* const UpdateVerb = "UPDATE";
 const char* const ObjectKey = "plainIntelligentObject";
-const char* const BatchSuccess = "{\"status\":\"OK\"}";
-const char* const JsonObjectError = "{\"status\":\"ERR\",\"message\":\"json object error\"}";
-const char* const DependenciesError =
-    "{\"status\":\"ERR\",\"message\":\"object library dependencies download error\"}";
+const char* const JsonObjectError = "json object error";
+const char* const DependenciesError = "object library dependencies download error";
 
 std::string TextOr(const Json::Value& object, const char* key, const char* fallback) {
     const Json::Value& member = object[key];
@@ -93,7 +91,7 @@ void HandleBatchUpdate(const Json::Value& items, std::string& response) {
         if (!UpdateItem(item, message))
             ++errors;
     }
-    response = errors == 0 ? std::string(BatchSuccess) : message + "\"}";
+    response = errors == 0 ? StatusJson(StatusOk) : message + "\"}";
 }
 
 void HandleLoadRequest(const Json::Value& request, std::string& response) {
@@ -106,7 +104,7 @@ void HandleLoadRequest(const Json::Value& request, std::string& response) {
 
     const Json::Value& object = request[ObjectKey];
     if (!object.isObject()) {
-        response = JsonObjectError;
+        response = ErrorJson(JsonObjectError);
         return;
     }
     VerboseReport(
@@ -130,7 +128,7 @@ void HandleLoadRequest(const Json::Value& request, std::string& response) {
     if (!dependencies.isNull()) {
         GS::Array<GS::UniString> dependencyUrls;
         if (GetJsonStringArray(object, "dependencies", dependencyUrls, false) != StatusOk) {
-            response = DependenciesError;
+            response = ErrorJson(DependenciesError);
             return;
         }
         for (const GS::UniString& dependency : dependencyUrls) {

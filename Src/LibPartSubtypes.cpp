@@ -1,4 +1,5 @@
 #include "LibPartSubtypes.hpp"
+#include "HostUtilities.hpp"
 
 #include "ACAPinc.h"
 
@@ -80,7 +81,6 @@ const char* const DoorSubtypeId =
     "{11E85B84-8DD1-491B-A2FE-337454A91545}-{00000000-0000-0000-0000-000000000000}";
 const char* const WindowSubtypeId =
     "{4ABD0A6E-634B-4931-B3AA-9BEE01F35CDF}-{00000000-0000-0000-0000-000000000000}";
-constexpr size_t BracedGuidLength = 38;
 
 bool IsSubtypeOf(const char* uniqueId, const char* subtypeId) {
     return ACAPI_Goodies(APIAny_CheckLibPartSubtypeOfID, const_cast<char*>(uniqueId),
