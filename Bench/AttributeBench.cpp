@@ -6,6 +6,7 @@
 
 #include "Bim/AttributeHandler.hpp"
 #include "Bim/BimGdlParam.hpp"
+#include "Support/SurfaceImport.hpp"
 
 #include "ACAPinc.h"
 
@@ -25,17 +26,7 @@ int OldIndex(int i) {
 class SurfaceImport : public AttributeSection {
 public:
     StatusCode Import(AttributeHandler& handler, const Json::Value& section, bool) override {
-        for (const Json::Value& entry : section) {
-            GS::UniString name(entry["Name"].asCString(), CC_UTF8);
-            API_Attribute surface = {};
-            surface.header.typeID = API_MaterialID;
-            surface.header.uniStringNamePtr = &name;
-            GSErrCode err = ACAPI_Attribute_Create(&surface, nullptr);
-            if (err != NoError && err != APIERR_ATTREXIST)
-                return StatusAttributeError;
-            handler.AddMapping(AttributeHandler::Kind::Surface, entry["Id"].asInt(), surface.header.index);
-        }
-        return StatusOk;
+        return TestSupport::ImportSurfacesByName(handler, section);
     }
     StatusCode Write(AttributeHandler&, Json::Value&, AttributeIndexSet&) override { return StatusOk; }
 };

@@ -1,4 +1,5 @@
 #include "Support/AttributeFixture.hpp"
+#include "Support/SurfaceImport.hpp"
 #include "SimAttributes.hpp"
 #include "SimFaults.hpp"
 #include "SimOutput.hpp"
@@ -241,22 +242,6 @@ TEST_F(IndexMaps, IndexesBeyondSixteenBitsSurviveInThe23Build) {
 }
 #endif
 
-// A section that creates a surface per entry by name and maps its "Id", as the
-// real sections do, to see the maps against the host's answers.
-StatusCode ImportByName(AttributeHandler& handler, const Json::Value& section) {
-    for (const Json::Value& entry : section) {
-        API_Attribute surface = {};
-        surface.header.typeID = API_MaterialID;
-        GS::UniString name(entry["Name"].asCString(), CC_UTF8);
-        surface.header.uniStringNamePtr = &name;
-        GSErrCode err = ACAPI_Attribute_Create(&surface, nullptr);
-        if (err != NoError && err != APIERR_ATTREXIST)
-            return StatusAttributeError;
-        handler.AddMapping(AttributeHandler::Kind::Surface, entry["Id"].asInt(), surface.header.index);
-    }
-    return StatusOk;
-}
-
 TEST_F(IndexMaps, ExistingNamesAreReusedDeletedOnesMadeAfreshAndRepeatedIdsKeepTheFirst) {
     API_Attribute existing = {};
     existing.header.typeID = API_MaterialID;
@@ -270,7 +255,7 @@ TEST_F(IndexMaps, ExistingNamesAreReusedDeletedOnesMadeAfreshAndRepeatedIdsKeepT
     ASSERT_TRUE(Sim::GetAttributes().Delete(API_MaterialID, glassIndex));
 
     RecordingSections sections;
-    sections.surfaces.onImport = ImportByName;
+    sections.surfaces.onImport = TestSupport::ImportSurfacesByName;
     AttributeHandler handler(sections.Set());
     Json::Value surfaces = ParseJson(R"([{"Id": 4, "Name": "Brick"}, {"Id": 5, "Name": "Glass"},
                                          {"Id": 6, "Name": "Stone"}, {"Id": 6, "Name": "Wood"}])");
