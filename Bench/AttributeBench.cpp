@@ -4,8 +4,8 @@
 #include "SimHost.hpp"
 #include "SimParameters.hpp"
 
-#include "Bim/AttributeHandler.hpp"
-#include "Bim/BimGdlParam.hpp"
+#include "Bim/Attributes/AttributeHandler.hpp"
+#include "Bim/Values/BimGdlParam.hpp"
 #include "Support/SurfaceImport.hpp"
 
 #include "ACAPinc.h"

@@ -2,7 +2,7 @@
 // a large request's whole road through WM_COPYDATA, against jsoncpp's own
 // writing and reading of the same text as the floor.
 #include "Support/LinkedAddOn.hpp"
-#include "Stavnik/AddOnState.hpp"
+#include "Core/AddOnState.hpp"
 #include "Stavnik/ApplicationBridge.hpp"
 
 #include "SimAddOn.hpp"

@@ -2,13 +2,13 @@
 // window and object (against jsoncpp writing a value of the same shape as the
 // floor), and a batch of UPDATE items, whose part file lies in the download
 // folder already so that no item goes to the network.
-#include "LibPartListing.hpp"
-#include "JsonGdlParameter.hpp"
-#include "JsonReaders.hpp"
-#include "LibPartRequests.hpp"
-#include "LibPartUpdate.hpp"
-#include "LibraryDownload.hpp"
-#include "Stavnik/AddOnState.hpp"
+#include "Library/LibPartListing.hpp"
+#include "Json/JsonGdlParameter.hpp"
+#include "Json/JsonReaders.hpp"
+#include "Library/LibPartRequests.hpp"
+#include "Library/LibPartUpdate.hpp"
+#include "Library/LibraryDownload.hpp"
+#include "Core/AddOnState.hpp"
 
 #include "BenchHost.hpp"
 #include "Support/PartFiles.hpp"

@@ -2,8 +2,8 @@
 // against the parse of the same items' JSON as the floor.
 #include "BenchHost.hpp"
 
-#include "Bim/BimMetaInfo.hpp"
-#include "Bim/BimProperty/MetaInfoProperties.hpp"
+#include "Bim/Properties/BimMetaInfo.hpp"
+#include "Bim/Properties/MetaInfoProperties.hpp"
 #include "SimDatabase.hpp"
 
 #include <benchmark/benchmark.h>

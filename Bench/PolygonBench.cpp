@@ -2,7 +2,7 @@
 // writer, against jsoncpp writing the same document as the floor.
 #include "BenchHost.hpp"
 
-#include "Bim/BimPolygon.hpp"
+#include "Bim/Values/BimPolygon.hpp"
 #include "SimDatabase.hpp"
 
 #include <benchmark/benchmark.h>

@@ -2,8 +2,8 @@
 // byte picks the road: the whole WM_COPYDATA payload from the browser window,
 // a request text in a well-formed envelope, or the dispatcher on its own.
 #include "Support/LinkedAddOn.hpp"
-#include "CommandLog.hpp"
-#include "Stavnik/AddOnState.hpp"
+#include "Core/CommandLog.hpp"
+#include "Core/AddOnState.hpp"
 #include "Stavnik/RequestDispatcher.hpp"
 
 #include "SimAddOn.hpp"

@@ -1,4 +1,4 @@
-#include "ApiErrorName.hpp"
+#include "Core/ApiErrorName.hpp"
 
 #include "APIdefs_Errors.h"
 

@@ -3,7 +3,7 @@
 // procedure returns.
 #include "Support/BridgeFixture.hpp"
 
-#include "Stavnik/AddOnState.hpp"
+#include "Core/AddOnState.hpp"
 #include "Stavnik/ApplicationBridge.hpp"
 
 #include "SimAddOn.hpp"

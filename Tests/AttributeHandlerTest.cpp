@@ -4,8 +4,8 @@
 #include "SimFaults.hpp"
 #include "SimOutput.hpp"
 
-#include "Bim/AttributeHandler.hpp"
-#include "CommandLog.hpp"
+#include "Bim/Attributes/AttributeHandler.hpp"
+#include "Core/CommandLog.hpp"
 
 #include "ACAPinc.h"
 

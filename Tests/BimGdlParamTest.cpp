@@ -2,10 +2,10 @@
 #include "SimOutput.hpp"
 #include "SimParameters.hpp"
 
-#include "Bim/AttributeHandler.hpp"
-#include "Bim/BimGdlParam.hpp"
+#include "Bim/Attributes/AttributeHandler.hpp"
+#include "Bim/Values/BimGdlParam.hpp"
 #include "BM.hpp"
-#include "CommandLog.hpp"
+#include "Core/CommandLog.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "Support/TestText.hpp"
-#include "Bim/BimMetaInfo.hpp"
+#include "Bim/Properties/BimMetaInfo.hpp"
 
 #include "Support/ModelFixture.hpp"
 #include "SimOutput.hpp"

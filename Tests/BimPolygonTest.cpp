@@ -1,12 +1,12 @@
 #include "Support/TestText.hpp"
-#include "Bim/BimPolygon.hpp"
+#include "Bim/Values/BimPolygon.hpp"
 
 #include "Support/ModelFixture.hpp"
 #include "SimDatabase.hpp"
 #include "SimFaults.hpp"
 #include "SimOutput.hpp"
 #include "BM.hpp"
-#include "CommandLog.hpp"
+#include "Core/CommandLog.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "Support/TestText.hpp"
-#include "Bim/BimStory.hpp"
-#include "Bim/BimStoryCommands.hpp"
+#include "Bim/Values/BimStory.hpp"
+#include "Bim/Values/BimStoryCommands.hpp"
 
 #include "Support/ModelFixture.hpp"
-#include "CommandLog.hpp"
+#include "Core/CommandLog.hpp"
 #include "SimFaults.hpp"
 #include "SimOutput.hpp"
 #include "SimStories.hpp"

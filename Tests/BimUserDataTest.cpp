@@ -1,6 +1,6 @@
 #include "Support/TestText.hpp"
-#include "BimUserData.hpp"
-#include "CommandLog.hpp"
+#include "Core/BimUserData.hpp"
+#include "Core/CommandLog.hpp"
 #include "Support/HostFixture.hpp"
 
 #include "SimDatabase.hpp"

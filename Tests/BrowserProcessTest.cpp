@@ -2,7 +2,7 @@
 // and command line, raising a live window and starting a new one.
 #include "Support/BridgeFixture.hpp"
 
-#include "Stavnik/AddOnState.hpp"
+#include "Core/AddOnState.hpp"
 #include "Stavnik/ApplicationBridge.hpp"
 #include "Stavnik/Palette.hpp"
 

@@ -1,6 +1,6 @@
 #include "Support/TestText.hpp"
-#include "CommandLog.hpp"
-#include "Stavnik/AddOnState.hpp"
+#include "Core/CommandLog.hpp"
+#include "Core/AddOnState.hpp"
 #include "Support/HostFixture.hpp"
 
 #include "SimFaults.hpp"

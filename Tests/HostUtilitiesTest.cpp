@@ -1,5 +1,5 @@
-#include "CommandLog.hpp"
-#include "HostUtilities.hpp"
+#include "Core/CommandLog.hpp"
+#include "Core/HostUtilities.hpp"
 #include "Support/HostFixture.hpp"
 
 #include "SimDatabase.hpp"

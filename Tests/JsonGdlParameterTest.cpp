@@ -1,6 +1,6 @@
 #include "Support/TestText.hpp"
-#include "JsonGdlParameter.hpp"
-#include "Stavnik/AddOnState.hpp"
+#include "Json/JsonGdlParameter.hpp"
+#include "Core/AddOnState.hpp"
 #include "Support/HostFixture.hpp"
 
 #include "SimOutput.hpp"

@@ -1,8 +1,8 @@
-#include "JsonReaders.hpp"
+#include "Json/JsonReaders.hpp"
 
 #include "Support/HostFixture.hpp"
 #include "SimOutput.hpp"
-#include "Stavnik/AddOnState.hpp"
+#include "Core/AddOnState.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // A library part made the default of its tool, and placed parts switched and changed.
 #include "Support/TestText.hpp"
-#include "GdlParameterMemo.hpp"
-#include "LibPartCache.hpp"
-#include "LibPartDefaults.hpp"
-#include "LibPartSubtypes.hpp"
-#include "LibPartUpdate.hpp"
-#include "Stavnik/AddOnState.hpp"
+#include "Core/GdlParameterMemo.hpp"
+#include "Library/LibPartCache.hpp"
+#include "Library/LibPartDefaults.hpp"
+#include "Library/LibPartSubtypes.hpp"
+#include "Library/LibPartUpdate.hpp"
+#include "Core/AddOnState.hpp"
 #include "Support/LibPartProject.hpp"
 
 #include "BM.hpp"

@@ -1,9 +1,9 @@
 // GET-ALL and GET-SELECTION listings and the selection service.
 #include "Support/TestText.hpp"
-#include "LibPartCache.hpp"
-#include "LibPartListing.hpp"
-#include "SelectedElements.hpp"
-#include "Stavnik/AddOnState.hpp"
+#include "Library/LibPartCache.hpp"
+#include "Library/LibPartListing.hpp"
+#include "Core/SelectedElements.hpp"
+#include "Core/AddOnState.hpp"
 #include "Support/LibPartProject.hpp"
 
 #include "SimFaults.hpp"

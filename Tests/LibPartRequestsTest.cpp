@@ -1,7 +1,7 @@
 // The library-part verbs end to end: WM_COPYDATA into the bridge, part files
 // downloaded from a loopback web server, the project changed as they say.
-#include "LibPartCache.hpp"
-#include "Stavnik/AddOnState.hpp"
+#include "Library/LibPartCache.hpp"
+#include "Core/AddOnState.hpp"
 #include "Support/BridgeFixture.hpp"
 #include "Support/LibPartProject.hpp"
 #include "Support/TestHttpServer.hpp"

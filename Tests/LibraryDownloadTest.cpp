@@ -1,6 +1,6 @@
-#include "LibraryDownload.hpp"
-#include "CommandLog.hpp"
-#include "Stavnik/AddOnState.hpp"
+#include "Library/LibraryDownload.hpp"
+#include "Core/CommandLog.hpp"
+#include "Core/AddOnState.hpp"
 #include "Support/HostFixture.hpp"
 #include "Support/TestHttpServer.hpp"
 

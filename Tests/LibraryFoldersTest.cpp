@@ -1,6 +1,6 @@
 #include "Support/TestText.hpp"
-#include "LibraryFolders.hpp"
-#include "CommandLog.hpp"
+#include "Library/LibraryFolders.hpp"
+#include "Core/CommandLog.hpp"
 #include "Support/HostFixture.hpp"
 
 #include "FileSystem.hpp"

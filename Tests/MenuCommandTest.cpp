@@ -1,5 +1,5 @@
 // The menu item's steps: download folder, config.ini, keep in memory.
-#include "Stavnik/AddOnState.hpp"
+#include "Core/AddOnState.hpp"
 #include "Support/HostFixture.hpp"
 
 #include "SimAddOn.hpp"

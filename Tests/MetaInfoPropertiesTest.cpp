@@ -1,9 +1,9 @@
-#include "Bim/BimProperty/BimClassification.hpp"
-#include "Bim/BimProperty/MetaInfoProperties.hpp"
-#include "Bim/BimProperty/PropertyHelpers.hpp"
+#include "Bim/Properties/BimClassification.hpp"
+#include "Bim/Properties/MetaInfoProperties.hpp"
+#include "Bim/Properties/PropertyHelpers.hpp"
 
 #include "Support/ModelFixture.hpp"
-#include "CommandLog.hpp"
+#include "Core/CommandLog.hpp"
 #include "SimDatabase.hpp"
 #include "SimFaults.hpp"
 #include "SimOutput.hpp"

@@ -2,7 +2,7 @@
 // the menu item that shows it.
 #include "Support/BridgeFixture.hpp"
 
-#include "Stavnik/AddOnState.hpp"
+#include "Core/AddOnState.hpp"
 #include "Stavnik/Palette.hpp"
 
 #include "SimAddOn.hpp"

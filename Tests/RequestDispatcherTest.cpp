@@ -2,9 +2,9 @@
 // lines, the status texts and the guard.
 #include "Support/HostFixture.hpp"
 
-#include "Stavnik/AddOnState.hpp"
+#include "Core/AddOnState.hpp"
 #include "Stavnik/RequestDispatcher.hpp"
-#include "StatusJson.hpp"
+#include "Core/StatusJson.hpp"
 
 #include "SimFaults.hpp"
 #include "SimOutput.hpp"

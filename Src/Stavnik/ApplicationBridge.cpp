@@ -1,9 +1,9 @@
-#include "ApplicationBridge.hpp"
-#include "AddOnState.hpp"
-#include "BrowserProcess.hpp"
-#include "RequestDispatcher.hpp"
-#include "../CommandLog.hpp"
-#include "../JsonEscape.hpp"
+#include "Stavnik/ApplicationBridge.hpp"
+#include "Core/AddOnState.hpp"
+#include "Stavnik/BrowserProcess.hpp"
+#include "Stavnik/RequestDispatcher.hpp"
+#include "Core/CommandLog.hpp"
+#include "Json/JsonEscape.hpp"
 
 #include <cstring>
 

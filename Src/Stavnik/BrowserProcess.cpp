@@ -1,9 +1,9 @@
-#include "BrowserProcess.hpp"
-#include "AddOnState.hpp"
-#include "ApplicationBridge.hpp"
-#include "Palette.hpp"
-#include "PelistoConfig.hpp"
-#include "../CommandLog.hpp"
+#include "Stavnik/BrowserProcess.hpp"
+#include "Core/AddOnState.hpp"
+#include "Stavnik/ApplicationBridge.hpp"
+#include "Stavnik/Palette.hpp"
+#include "Stavnik/PelistoConfig.hpp"
+#include "Core/CommandLog.hpp"
 
 #include <climits>
 #include <vector>

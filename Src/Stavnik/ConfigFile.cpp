@@ -1,5 +1,5 @@
-#include "ConfigFile.hpp"
-#include "AddOnState.hpp"
+#include "Stavnik/ConfigFile.hpp"
+#include "Core/AddOnState.hpp"
 
 #include "ACAPinc.h"
 #include "CH.hpp"

@@ -1,8 +1,8 @@
-#include "Palette.hpp"
-#include "AddOnState.hpp"
-#include "BrowserProcess.hpp"
-#include "EntryGuard.hpp"
-#include "ResourceIds.hpp"
+#include "Stavnik/Palette.hpp"
+#include "Core/AddOnState.hpp"
+#include "Stavnik/BrowserProcess.hpp"
+#include "Stavnik/EntryGuard.hpp"
+#include "Core/ResourceIds.hpp"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "PelistoConfig.hpp"
-#include "AddOnState.hpp"
+#include "Stavnik/PelistoConfig.hpp"
+#include "Core/AddOnState.hpp"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "RequestDispatcher.hpp"
-#include "LibPartRequestRows.hpp"
-#include "PlatformRequests.hpp"
-#include "../CommandLog.hpp"
-#include "../StatusJson.hpp"
+#include "Stavnik/RequestDispatcher.hpp"
+#include "Requests/LibPartRequestRows.hpp"
+#include "Requests/PlatformRequests.hpp"
+#include "Core/CommandLog.hpp"
+#include "Core/StatusJson.hpp"
 
 #include <cstring>
 

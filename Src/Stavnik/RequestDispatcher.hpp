@@ -3,7 +3,7 @@
 #ifndef REQUESTDISPATCHER_HPP
 #define REQUESTDISPATCHER_HPP
 
-#include "../StatusCode.hpp"
+#include "Core/StatusCode.hpp"
 
 #include <json/json.h>
 

@@ -2,8 +2,8 @@
 #include "SimAttributes.hpp"
 #include "SimOutput.hpp"
 
-#include "CommandLog.hpp"
-#include "Stavnik/AddOnState.hpp"
+#include "Core/CommandLog.hpp"
+#include "Core/AddOnState.hpp"
 
 namespace TestSupport {
 

@@ -5,7 +5,7 @@
 
 #include "HostFixture.hpp"
 
-#include "Bim/AttributeHandler.hpp"
+#include "Bim/Attributes/AttributeHandler.hpp"
 
 #include <functional>
 #include <string>

@@ -1,9 +1,9 @@
 #include "LinkedAddOn.hpp"
 #include "HostFixture.hpp"
 #include "BM.hpp"
-#include "CommandLog.hpp"
-#include "LibPartCache.hpp"
-#include "Stavnik/AddOnState.hpp"
+#include "Core/CommandLog.hpp"
+#include "Library/LibPartCache.hpp"
+#include "Core/AddOnState.hpp"
 #include "Stavnik/Palette.hpp"
 
 #include "ACAPinc.h"

@@ -1,7 +1,7 @@
 #include "Support/ModelFixture.hpp"
-#include "CommandLog.hpp"
+#include "Core/CommandLog.hpp"
 #include "SimOutput.hpp"
-#include "Stavnik/AddOnState.hpp"
+#include "Core/AddOnState.hpp"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #ifndef SURFACEIMPORT_HPP
 #define SURFACEIMPORT_HPP
 
-#include "Bim/AttributeHandler.hpp"
+#include "Bim/Attributes/AttributeHandler.hpp"
 
 #include <json/json.h>
 

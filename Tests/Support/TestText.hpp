@@ -2,7 +2,7 @@
 #ifndef TESTTEXT_HPP
 #define TESTTEXT_HPP
 
-#include "CommandLog.hpp"
+#include "Core/CommandLog.hpp"
 #include "SimOutput.hpp"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,345 @@
+#include "Bim/Attributes/AttributeHandler.hpp"
+#include "Bim/Attributes/AttributeKeys.hpp"
+#include "Core/ApiErrorName.hpp"
+#include "Core/CommandLog.hpp"
+#include "Json/JsonReaders.hpp"
+
+#include "ACAPinc.h"
+
+#include <cmath>
+#include <cstring>
+#include <cstdlib>
+#include <limits>
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+constexpr short TransparentPen = 0;
+constexpr short MaxChannel = 255;
+// A pen this near to a colour ends the search at once.
+constexpr UInt16 NearEnoughPenDistance = 8;
+
+short ChannelOf(double fraction) {
+    return static_cast<short>(fraction * 255.0);
+}
+
+// A channel that GetJsonShort would cut into 16 bits, or a channel outside
+// 0 to 255, would make the pen distances meaningless.
+bool IsChannelOutOfRange(const Json::Value& color, const char* key) {
+    if (!color.isMember(key))
+        return false;
+    const Json::Value& value = color[key];
+    if (!value.isNumeric())
+        return false;
+    double channel = std::trunc(value.asDouble());
+    return !std::isfinite(channel) || channel < 0.0 || channel > MaxChannel;
+}
+
+// Index widths of the JSON references to fills follow the host's index width.
+StatusCode ReadFillReference(const Json::Value& entry, const char* key, API_AttributeIndex& index) {
+#if AC_VERSION >= 23
+    return GetJsonInt(entry, key, index, true);
+#else
+    return GetJsonShort(entry, key, index, true);
+#endif
+}
+
+StatusCode ReplaceEmptyFillReferences(Json::Value& entries, const char* key,
+                                      const AttributeIndexSet& emptyFills) {
+    for (Json::Value& entry : entries) {
+        API_AttributeIndex index = 0;
+        if (StatusCode status = ReadFillReference(entry, key, index))
+            return status;
+        if (emptyFills.Contains(index))
+            entry[key] = -1;
+    }
+    return StatusOk;
+}
+
+} // namespace
+
+void NormalizeAngle(double& angle) {
+    if (angle < 0.0)
+        angle += Pi;
+    if (angle > Pi)
+        angle -= Pi;
+}
+
+AttributeHandler::AttributeHandler() : AttributeHandler(RegisteredAttributeSections()) {}
+
+AttributeHandler::AttributeHandler(const AttributeSectionSet& sections)
+    : defaultSeparatorLine(Json::objectValue), sections(sections) {
+    defaultSeparatorLine[AttributeKeys::Name] = "QLE default line";
+    defaultSeparatorLine[AttributeKeys::Type] = "SOLID";
+}
+
+StatusCode AttributeHandler::ImportAttributes(const Json::Value& composites,
+                                              const Json::Value& buildingMaterials,
+                                              const Json::Value& surfaces, const Json::Value& patterns,
+                                              const Json::Value& layers, bool modifyComposites) {
+    if (StatusCode status = LoadPenColors())
+        return status;
+    // Each section translates its references through the maps of the sections before it.
+    const struct {
+        AttributeSectionKind kind;
+        const Json::Value& section;
+    } order[] = {
+        {AttributeSectionKind::Patterns, patterns},
+        {AttributeSectionKind::Surfaces, surfaces},
+        {AttributeSectionKind::BuildingMaterials, buildingMaterials},
+        {AttributeSectionKind::Composites, composites},
+        {AttributeSectionKind::Layers, layers},
+    };
+    for (const auto& step : order) {
+        if (StatusCode status = ImportSection(step.kind, step.section, modifyComposites))
+            return status;
+    }
+    return StatusOk;
+}
+
+StatusCode AttributeHandler::GetAttributesJSON(Json::Value& attributes) {
+    Json::Value layers(Json::arrayValue);
+    Json::Value composites(Json::arrayValue);
+    Json::Value buildingMaterials(Json::arrayValue);
+    Json::Value surfaces(Json::arrayValue);
+    Json::Value patterns(Json::arrayValue);
+    IndexSet emptyFills;
+
+    // Each writer marks what it refers to, so the writers after it include those.
+    const struct {
+        AttributeSectionKind kind;
+        Json::Value& entries;
+    } order[] = {
+        {AttributeSectionKind::Layers, layers},
+        {AttributeSectionKind::Composites, composites},
+        {AttributeSectionKind::BuildingMaterials, buildingMaterials},
+        {AttributeSectionKind::Surfaces, surfaces},
+        {AttributeSectionKind::Patterns, patterns},
+    };
+    for (const auto& step : order) {
+        if (StatusCode status = WriteSection(step.kind, step.entries, emptyFills))
+            return status;
+    }
+
+    // Empty fills are not written; the receiver maps -1 to its own empty fill.
+    if (!emptyFills.IsEmpty()) {
+        if (StatusCode status =
+                ReplaceEmptyFillReferences(buildingMaterials, AttributeKeys::CutPatternID, emptyFills))
+            return status;
+        if (StatusCode status =
+                ReplaceEmptyFillReferences(surfaces, AttributeKeys::SurfacePatternID, emptyFills))
+            return status;
+    }
+
+    attributes[AttributeKeys::Patterns] = patterns;
+    attributes[AttributeKeys::Surfaces] = surfaces;
+    attributes[AttributeKeys::BuildingMaterials] = buildingMaterials;
+    attributes[AttributeKeys::Composites] = composites;
+    attributes[AttributeKeys::Layers] = layers;
+    return StatusOk;
+}
+
+StatusCode AttributeHandler::ImportSection(AttributeSectionKind kind, const Json::Value& section,
+                                           bool modifyComposites) {
+    AttributeSection* importer = sections.Get(kind);
+    return importer == nullptr ? StatusOk : importer->Import(*this, section, modifyComposites);
+}
+
+StatusCode AttributeHandler::WriteSection(AttributeSectionKind kind, Json::Value& entries,
+                                          IndexSet& emptyFills) {
+    AttributeSection* writer = sections.Get(kind);
+    return writer == nullptr ? StatusOk : writer->Write(*this, entries, emptyFills);
+}
+
+AttributeHandler::IndexMap& AttributeHandler::MapOf(Kind kind) {
+    switch (kind) {
+    case Kind::Fill:
+        return fillMap;
+    case Kind::Surface:
+        return surfaceMap;
+    case Kind::BuildingMaterial:
+        return buildingMaterialMap;
+    case Kind::Composite:
+        return compositeMap;
+    case Kind::Layer:
+        break;
+    }
+    return layerMap;
+}
+
+AttributeHandler::IndexSet& AttributeHandler::UsedOf(Kind kind) {
+    switch (kind) {
+    case Kind::Fill:
+        return usedFills;
+    case Kind::Surface:
+        return usedSurfaces;
+    case Kind::BuildingMaterial:
+        return usedBuildingMaterials;
+    case Kind::Composite:
+        return usedComposites;
+    case Kind::Layer:
+        break;
+    }
+    return usedLayers;
+}
+
+const AttributeHandler::IndexMap& AttributeHandler::Map(Kind kind) const {
+    return const_cast<AttributeHandler*>(this)->MapOf(kind);
+}
+
+const AttributeHandler::IndexSet& AttributeHandler::Used(Kind kind) const {
+    return const_cast<AttributeHandler*>(this)->UsedOf(kind);
+}
+
+bool AttributeHandler::AddMapping(Kind kind, int oldIndex, Index newIndex) {
+    return MapOf(kind).Add(oldIndex, newIndex);
+}
+
+void AttributeHandler::AddUsed(Kind kind, Index index) {
+    if (index != 0)
+        UsedOf(kind).Add(index);
+}
+
+AttributeHandler::Index AttributeHandler::GetCompositeIndex(int oldIndex) const {
+    const Index* found = compositeMap.GetPtr(oldIndex);
+    return found == nullptr ? 0 : *found;
+}
+
+AttributeHandler::Index AttributeHandler::GetBuildingMaterialIndex(int oldIndex) const {
+    const Index* found = buildingMaterialMap.GetPtr(oldIndex);
+    return found == nullptr ? 0 : *found;
+}
+
+AttributeHandler::Index AttributeHandler::GetSurfaceIndex(int oldIndex) const {
+    const Index* found = surfaceMap.GetPtr(oldIndex);
+    return found == nullptr ? 0 : *found;
+}
+
+AttributeHandler::Index AttributeHandler::GetFillIndex(int oldIndex) const {
+    const Index* found = fillMap.GetPtr(oldIndex);
+    return found == nullptr ? 0 : *found;
+}
+
+AttributeHandler::Index AttributeHandler::GetLayerIndex(int oldIndex) const {
+    const Index* found = layerMap.GetPtr(oldIndex);
+    return found == nullptr ? 1 : *found;
+}
+
+void AttributeHandler::AddComposite(Index index) {
+    AddUsed(Kind::Composite, index);
+}
+void AttributeHandler::AddBuildingMaterial(Index index) {
+    AddUsed(Kind::BuildingMaterial, index);
+}
+void AttributeHandler::AddSurface(Index index) {
+    AddUsed(Kind::Surface, index);
+}
+void AttributeHandler::AddFill(Index index) {
+    AddUsed(Kind::Fill, index);
+}
+void AttributeHandler::AddLayer(Index index) {
+    AddUsed(Kind::Layer, index);
+}
+
+StatusCode AttributeHandler::LoadPenColors() {
+    API_AttributeIndex count = 0;
+    // Without the pen count every colour would silently become the transparent pen.
+    if (GSErrCode err = ACAPI_Attribute_GetNum(API_PenID, &count)) {
+        Log("Error: ACAPI_Attribute_GetNum: %s", ApiErrorName(err));
+        VerboseReport("Error: Pen Color Attribute is not accessable.");
+        return StatusAttributeError;
+    }
+    // Pen keys are 16-bit in every build.
+    const Int32 last = count < std::numeric_limits<short>::max() ? count : std::numeric_limits<short>::max();
+    for (Int32 i = 1; i <= last; ++i) {
+        API_Attribute pen = {};
+        pen.header.typeID = API_PenID;
+        pen.header.index = static_cast<API_AttributeIndex>(i);
+        GSErrCode err = ACAPI_Attribute_Get(&pen);
+        if (err == APIERR_DELETED)
+            continue;
+        if (err != NoError) {
+            VerboseReport("Error: Pen Color Attribute is not accessable.");
+            return StatusAttributeError;
+        }
+        penColors.Add(static_cast<short>(i), {ChannelOf(pen.pen.rgb.f_red), ChannelOf(pen.pen.rgb.f_green),
+                                              ChannelOf(pen.pen.rgb.f_blue)});
+    }
+    return StatusOk;
+}
+
+StatusCode AttributeHandler::FindNearestPen(short red, short green, short blue, short& pen) const {
+    pen = TransparentPen;
+    UInt16 best = 9999;
+    for (const auto& entry : penColors) {
+        const ColorAttrib& color = entry.second;
+        UInt16 distance = static_cast<UInt16>(std::abs(color.red - red) + std::abs(color.green - green) +
+                                              std::abs(color.blue - blue));
+        if (distance < NearEnoughPenDistance) {
+            pen = entry.first;
+            break;
+        }
+        if (distance < best) {
+            pen = entry.first;
+            best = distance;
+        }
+    }
+    return StatusOk;
+}
+
+StatusCode AttributeHandler::ReadColorToPen(const Json::Value& parent, const char* key, short& pen) const {
+    const Json::Value* color = parent.isObject() ? parent.find(key, key + std::strlen(key)) : nullptr;
+    const std::string malformed = FormatLogLine(
+        "Error: %s parameter in json is malformed, it should be an object with RGB codes.", key);
+    if (color == nullptr || !color->isObject()) {
+        VerboseReport(malformed.c_str());
+        return StatusJsonFormatError;
+    }
+    const Json::Value* type =
+        color->find(AttributeKeys::Type, AttributeKeys::Type + std::strlen(AttributeKeys::Type));
+    if (type != nullptr && type->isString()) {
+        if (type->asString() == AttributeKeys::Transparent) {
+            pen = TransparentPen;
+            return StatusOk;
+        }
+        if (type->asString() == AttributeKeys::WindowBackground) {
+            pen = static_cast<short>(WindowBackgroundPen);
+            return StatusOk;
+        }
+    }
+    const char* const channels[] = {AttributeKeys::Red, AttributeKeys::Green, AttributeKeys::Blue};
+    Int16 values[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        if (IsChannelOutOfRange(*color, channels[i])) {
+            VerboseReport(malformed.c_str());
+            return StatusJsonFormatError;
+        }
+        if (StatusCode status = GetJsonShort(*color, channels[i], values[i], true))
+            return status;
+    }
+    return FindNearestPen(values[0], values[1], values[2], pen);
+}
+
+StatusCode AttributeHandler::GetPenColorJSON(unsigned short pen, Json::Value& color) const {
+    if (pen == TransparentPen || pen == WindowBackgroundPen) {
+        color[AttributeKeys::Red] = 255;
+        color[AttributeKeys::Green] = 255;
+        color[AttributeKeys::Blue] = 255;
+        color[AttributeKeys::Type] =
+            pen == TransparentPen ? AttributeKeys::Transparent : AttributeKeys::WindowBackground;
+        return StatusOk;
+    }
+    API_Attribute attribute = {};
+    attribute.header.typeID = API_PenID;
+    attribute.header.index = static_cast<API_AttributeIndex>(static_cast<short>(pen));
+    if (GSErrCode err = ACAPI_Attribute_Get(&attribute)) {
+        Log("Error: ACAPI_Attribute_Get: 'GetPenColorJSON' #%d #%s", static_cast<short>(pen),
+            ApiErrorName(err));
+        return StatusAttributeError;
+    }
+    color[AttributeKeys::Red] = ChannelOf(attribute.pen.rgb.f_red);
+    color[AttributeKeys::Green] = ChannelOf(attribute.pen.rgb.f_green);
+    color[AttributeKeys::Blue] = ChannelOf(attribute.pen.rgb.f_blue);
+    color[AttributeKeys::Type] = AttributeKeys::Normal;
+    return StatusOk;
+}

@@ -1,0 +1,96 @@
+// The attribute state of one request: the pen table, the attributes in use by
+// an export, and the old-to-new index maps of an import.
+#ifndef ATTRIBUTEHANDLER_HPP
+#define ATTRIBUTEHANDLER_HPP
+
+#include "Bim/Attributes/AttributeSection.hpp"
+#include "Core/StatusCode.hpp"
+
+#include "APIdefs_Base.h"
+#include "HashSet.hpp"
+#include "HashTable.hpp"
+
+#include <json/json.h>
+
+// Angle in radians folded into 0 to pi (a direction and its opposite meet).
+void NormalizeAngle(double& angle);
+
+class AttributeHandler {
+public:
+    // Attribute indexes are as wide as the host's (16-bit before 23, 32-bit from 23).
+    using Index = API_AttributeIndex;
+    using IndexSet = AttributeIndexSet;
+    using IndexMap = GS::HashTable<int, Index>;
+
+    struct ColorAttrib {
+        short red;
+        short green;
+        short blue;
+    };
+    using PenColorTable = GS::HashTable<short, ColorAttrib>;
+
+    enum class Kind { Fill, Surface, BuildingMaterial, Composite, Layer };
+
+    // The pen value with all 16 bits set.
+    static constexpr unsigned short WindowBackgroundPen = 65535;
+
+    AttributeHandler();
+    // With other sections than the registered ones.
+    explicit AttributeHandler(const AttributeSectionSet& sections);
+
+    StatusCode ImportAttributes(const Json::Value& composites, const Json::Value& buildingMaterials,
+                                const Json::Value& surfaces, const Json::Value& patterns,
+                                const Json::Value& layers, bool modifyComposites);
+    StatusCode GetAttributesJSON(Json::Value& attributes);
+
+    // 0 (layers: 1) for an index the import did not map.
+    Index GetCompositeIndex(int oldIndex) const;
+    Index GetBuildingMaterialIndex(int oldIndex) const;
+    Index GetSurfaceIndex(int oldIndex) const;
+    Index GetFillIndex(int oldIndex) const;
+    Index GetLayerIndex(int oldIndex) const;
+
+    // Index 0 is never marked.
+    void AddComposite(Index index);
+    void AddBuildingMaterial(Index index);
+    void AddSurface(Index index);
+    void AddFill(Index index);
+    void AddLayer(Index index);
+
+    StatusCode LoadPenColors();
+    StatusCode FindNearestPen(short red, short green, short blue, short& pen) const;
+    StatusCode ReadColorToPen(const Json::Value& parent, const char* key, short& pen) const;
+    StatusCode GetPenColorJSON(unsigned short pen, Json::Value& color) const;
+
+    // For the sections: the maps fill while they import, the used sets are
+    // what they write. A mapping never replaces the first one of an old index.
+    bool AddMapping(Kind kind, int oldIndex, Index newIndex);
+    void AddUsed(Kind kind, Index index);
+    const IndexMap& Map(Kind kind) const;
+    const IndexSet& Used(Kind kind) const;
+    const PenColorTable& PenColors() const { return penColors; }
+    const Json::Value& DefaultSeparatorLine() const { return defaultSeparatorLine; }
+
+private:
+    IndexMap& MapOf(Kind kind);
+    IndexSet& UsedOf(Kind kind);
+    StatusCode ImportSection(AttributeSectionKind kind, const Json::Value& section, bool modifyComposites);
+    StatusCode WriteSection(AttributeSectionKind kind, Json::Value& entries, IndexSet& emptyFills);
+
+    PenColorTable penColors;
+    IndexSet usedComposites;
+    IndexSet usedBuildingMaterials;
+    IndexSet usedSurfaces;
+    IndexSet usedFills;
+    IndexSet usedLayers;
+    IndexMap fillMap;
+    IndexMap surfaceMap;
+    IndexMap buildingMaterialMap;
+    IndexMap compositeMap;
+    IndexMap layerMap;
+    Json::Value defaultSeparatorLine;
+
+    AttributeSectionSet sections;
+};
+
+#endif

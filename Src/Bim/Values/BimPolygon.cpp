@@ -1,0 +1,276 @@
+#include "Bim/Values/BimPolygon.hpp"
+#include "Core/ApiErrorName.hpp"
+#include "Core/CommandLog.hpp"
+#include "Json/JsonReaders.hpp"
+#include "Core/MemoHolder.hpp"
+
+#include "BM.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace Bim {
+
+namespace {
+
+constexpr double MillimetresPerMetre = 1000.0;
+constexpr double PointTolerance = 1e-6;
+constexpr double ArcAngleTolerance = 1e-5;
+
+const char* const PolygonListKey = "polygonList";
+const char* const LocationKey = "location";
+
+template <class T> Int32 HandleCount(T** handle) {
+    return handle == nullptr
+               ? 0
+               : BMGetHandleSize(reinterpret_cast<GSConstPtr const*>(handle)) / Int32(sizeof(T));
+}
+
+template <class T> T** AllocateCleared(Int32 count) {
+    return reinterpret_cast<T**>(BMAllocateHandle(count * Int32(sizeof(T)), ALLOCATE_CLEAR, 0));
+}
+
+bool IsSamePoint(const BimPolySegment& a, const BimPolySegment& b) {
+    return std::fabs(a.x - b.x) < PointTolerance && std::fabs(a.y - b.y) < PointTolerance;
+}
+
+// A contour that does not end on its first vertex would give the memo vertex
+// ids that run into the next contour's.
+bool IsClosedContour(const BimPolygon& contour) {
+    return contour.GetSize() >= 2 && IsSamePoint(contour.GetFirst(), contour.GetLast());
+}
+
+} // namespace
+
+GSErrCode PolygonListFromMemo(const API_Guid& element, const API_Polygon& header, BimPolygonList& target) {
+    return PolygonListFromMemoAt(element, header, target, API_Coord{0.0, 0.0});
+}
+
+GSErrCode PolygonListFromMemoAt(const API_Guid& element, const API_Polygon& header, BimPolygonList& target,
+                                const API_Coord& origin) {
+    target.Clear();
+    MemoHolder memo;
+    GSErrCode err = ACAPI_Element_GetMemo(element, &memo.Get(), APIMemoMask_Polygon);
+    if (err != NoError) {
+        Log("Error: ACAPI_Element_GetMemo: %s", ApiErrorName(err));
+        return err;
+    }
+    if (memo->coords == nullptr || memo->pends == nullptr || header.nSubPolys < 1)
+        return NoError;
+
+    // The header's counts are trusted only as far as the memo's handles reach.
+    const Int32 lastCoord = HandleCount(memo->coords) - 1;
+    const Int32 contours = std::min(header.nSubPolys, HandleCount(memo->pends) - 1);
+    const Int32 arcCount = std::max(0, std::min(header.nArcs, HandleCount(memo->parcs)));
+    const API_Coord* coords = *memo->coords;
+    const Int32* pends = *memo->pends;
+
+    // The first arc that leaves each coordinate, found once for all vertices.
+    std::vector<Int32> arcAt(static_cast<size_t>(std::max(lastCoord, 0)) + 1, -1);
+    for (Int32 a = 0; a < arcCount; ++a) {
+        const API_PolyArc& arc = (*memo->parcs)[a];
+        if (arc.begIndex >= 1 && arc.begIndex <= lastCoord && arc.endIndex == arc.begIndex + 1 &&
+            arcAt[static_cast<size_t>(arc.begIndex)] < 0)
+            arcAt[static_cast<size_t>(arc.begIndex)] = a;
+    }
+
+    Int32 i = 1;
+    for (Int32 k = 1; k <= contours; ++k) {
+        BimPolygon contour;
+        const Int32 end = std::min(pends[k], lastCoord);
+        for (; i <= end; ++i) {
+            BimPolySegment segment;
+            segment.x = coords[i].x - origin.x;
+            segment.y = coords[i].y - origin.y;
+            Int32 arc = arcAt[static_cast<size_t>(i)];
+            if (arc >= 0) {
+                segment.isArc = true;
+                segment.arcAngle = (*memo->parcs)[arc].arcAngle;
+            }
+            contour.Push(segment);
+        }
+        target.Push(std::move(contour));
+    }
+    return NoError;
+}
+
+GSErrCode MemoFromPolygonList(const BimPolygonList& polygons, Int32& nCoords, Int32& nArcs, Int32& nSubPolys,
+                              API_ElementMemo& memo) {
+    Int32 coordCount = 0;
+    Int32 arcCount = 0;
+    for (const BimPolygon& contour : polygons) {
+        coordCount += static_cast<Int32>(contour.GetSize());
+        for (const BimPolySegment& segment : contour)
+            arcCount += segment.isArc ? 1 : 0;
+    }
+    const Int32 contourCount = static_cast<Int32>(polygons.GetSize());
+    nCoords = coordCount;
+    nArcs = arcCount;
+    nSubPolys = contourCount;
+
+    memo = API_ElementMemo{};
+    memo.coords = AllocateCleared<API_Coord>(coordCount + 1);
+    memo.pends = AllocateCleared<Int32>(contourCount + 1);
+    memo.parcs = AllocateCleared<API_PolyArc>(arcCount);
+    memo.vertexIDs = AllocateCleared<UInt32>(coordCount + 1);
+    if (memo.coords == nullptr || memo.pends == nullptr || memo.parcs == nullptr ||
+        memo.vertexIDs == nullptr) {
+        Log("Error: Not enough memory to create polygon data: #%s", ApiErrorName(APIERR_MEMFULL));
+        ACAPI_DisposeElemMemoHdls(&memo);
+        return APIERR_MEMFULL;
+    }
+    if (polygons.IsEmpty())
+        return NoError;
+
+    API_Coord* coords = *memo.coords;
+    Int32* pends = *memo.pends;
+    API_PolyArc* arcs = *memo.parcs;
+    UInt32* vertexIds = *memo.vertexIDs;
+    Int32 c = 0;
+    UInt32 v = 0;
+    Int32 a = 0;
+    Int32 contourNumber = 0;
+    for (const BimPolygon& contour : polygons) {
+        const UInt32 first = v + 1;
+        for (const BimPolySegment& segment : contour) {
+            ++c;
+            ++v;
+            coords[c] = {segment.x, segment.y};
+            vertexIds[c] = v;
+            if (segment.isArc)
+                arcs[a++] = {c, c + 1, segment.arcAngle};
+        }
+        // The closing vertex repeats the first and takes its id.
+        --v;
+        vertexIds[c] = first;
+        pends[++contourNumber] = c;
+    }
+    vertexIds[0] = v;
+    return NoError;
+}
+
+bool IsSameSegment(const BimPolySegment& a, const BimPolySegment& b) {
+    return a.isArc == b.isArc && IsSamePoint(a, b) && std::fabs(a.arcAngle - b.arcAngle) <= ArcAngleTolerance;
+}
+
+bool IsSamePolygonList(const BimPolygonList& a, const BimPolygonList& b) {
+    if (a.GetSize() != b.GetSize())
+        return false;
+    for (UIndex k = 0; k < a.GetSize(); ++k) {
+        if (a[k].GetSize() != b[k].GetSize())
+            return false;
+        for (UIndex i = 0; i < a[k].GetSize(); ++i) {
+            if (!IsSameSegment(a[k][i], b[k][i]))
+                return false;
+        }
+    }
+    return true;
+}
+
+Json::Value Coord2ToJson(const API_Coord& point) {
+    Json::Value json(Json::objectValue);
+    json["x"] = point.x * MillimetresPerMetre;
+    json["y"] = point.y * MillimetresPerMetre;
+    return json;
+}
+
+Json::Value Coord3ToJson(const API_Coord3D& point) {
+    Json::Value json(Json::objectValue);
+    json["x"] = point.x * MillimetresPerMetre;
+    json["y"] = point.y * MillimetresPerMetre;
+    json["z"] = point.z * MillimetresPerMetre;
+    return json;
+}
+
+// Appending makes null an array: an empty list stays null, as does an empty contour.
+Json::Value PolygonsToJson(const BimPolygonList& polygons) {
+    Json::Value json;
+    for (const BimPolygon& contour : polygons) {
+        Json::Value points;
+        for (const BimPolySegment& segment : contour)
+            points.append(Coord2ToJson(API_Coord{segment.x, segment.y}));
+        json.append(std::move(points));
+    }
+    return json;
+}
+
+StatusCode GetJsonCoordAt(const Json::Value& points, Json::ArrayIndex index, API_Coord& target,
+                          bool required) {
+    return GetJsonCoord(points, index, target, required);
+}
+
+StatusCode GetJsonCoord(const Json::Value& points, const Json::ArrayIndex& index, API_Coord& target,
+                        bool required) {
+    target = {0.0, 0.0};
+    if (points.isArray() && index < points.size()) {
+        const Json::Value& point = points[index];
+        if (StatusCode status = GetJsonLength(point, "x", target.x, required))
+            return status;
+        return GetJsonLength(point, "y", target.y, required);
+    }
+    if (!required)
+        return StatusOk;
+    VerboseReport("Warning: parameter is not a coord object.");
+    return StatusJsonFormatError;
+}
+
+StatusCode GetJsonLocation(const Json::Value& object, API_Coord3D& target, bool required) {
+    target = {0.0, 0.0, 0.0};
+    const Json::Value& location = object[LocationKey];
+    if (location.isObject()) {
+        if (StatusCode status = GetJsonLength(location, "x", target.x, required))
+            return status;
+        if (StatusCode status = GetJsonLength(location, "y", target.y, required))
+            return status;
+        return GetJsonLength(location, "z", target.z, required);
+    }
+    if (!required)
+        return StatusOk;
+    VerboseReport(FormatLogLine("Warning: %s parameter is not a coord3d object.", LocationKey).c_str());
+    return StatusJsonFormatError;
+}
+
+StatusCode GetJsonSegmentPoint(const Json::Value& contour, Json::ArrayIndex index, BimPolySegment& target) {
+    const Json::Value& point = contour[index];
+    if (!point.isObject()) {
+        VerboseReport("Warning: parameter is not a segment object.");
+        return StatusJsonFormatError;
+    }
+    if (StatusCode status = GetJsonLength(point, "x", target.x, true))
+        return status;
+    return GetJsonLength(point, "y", target.y, true);
+}
+
+StatusCode GetJsonPolygonList(const Json::Value& object, BimPolygonList& target, bool required) {
+    target.Clear();
+    const Json::Value& list = object[PolygonListKey];
+    if (!list.isArray()) {
+        if (!required)
+            return StatusOk;
+        VerboseReport(FormatLogLine("Warning: %s parameter is not a array.", PolygonListKey).c_str());
+        return StatusJsonFormatError;
+    }
+    for (Json::ArrayIndex k = 0; k < list.size(); ++k) {
+        const Json::Value& points = list[k];
+        if (!points.isArray())
+            return StatusJsonFormatError;
+        BimPolygon contour;
+        for (Json::ArrayIndex i = 0; i < points.size(); ++i) {
+            BimPolySegment segment;
+            if (StatusCode status = GetJsonSegmentPoint(points, i, segment))
+                return status;
+            contour.Push(segment);
+        }
+        if (!IsClosedContour(contour)) {
+            VerboseReport(FormatLogLine("Warning: %s contour %u is empty or not closed.", PolygonListKey,
+                                        static_cast<unsigned>(k))
+                              .c_str());
+            return StatusJsonFormatError;
+        }
+        target.Push(std::move(contour));
+    }
+    return StatusOk;
+}
+
+} // namespace Bim

@@ -1,0 +1,39 @@
+#include "Bim/Values/BimStory.hpp"
+#include "Json/JsonReaders.hpp"
+
+namespace Bim {
+
+namespace {
+const char* const NameKey = "name";
+const char* const UniqueIdKey = "uniqueId";
+const char* const LevelKey = "level";
+constexpr double MillimetresPerMetre = 1000.0;
+} // namespace
+
+StatusCode BimStory::FromJson(const Json::Value& object) {
+    if (StatusCode status = GetJsonShort(object, UniqueIdKey, index, true))
+        return status;
+    if (StatusCode status = GetJsonLength(object, LevelKey, level, true))
+        return status;
+    return GetJsonString(object, NameKey, name, true);
+}
+
+Json::Value BimStory::ToJson() const {
+    Json::Value json(Json::objectValue);
+    json[NameKey] = name.ToCStr(CC_UTF8).Str();
+    json[UniqueIdKey] = static_cast<Json::Int>(index);
+    json[LevelKey] = level * MillimetresPerMetre;
+    return json;
+}
+
+void BimStory::SetDefaultName(const char* text) {
+    name = GS::UniString(text, CC_UTF8);
+    hasOwnName = false;
+}
+
+void BimStory::SetName(const GS::UniString& text) {
+    name = text;
+    hasOwnName = true;
+}
+
+} // namespace Bim

@@ -1,0 +1,260 @@
+#include "Bim/Values/BimStoryCommands.hpp"
+#include "Core/ApiErrorName.hpp"
+#include "Core/CommandLog.hpp"
+#include "BM.hpp"
+
+#include "HashTable.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace Bim {
+
+namespace {
+
+constexpr double LevelTolerance = 1e-5;
+
+// Story names go to the host as plain text, at most 255 characters and the NUL.
+void CopyName(const GS::UniString& name, GS::uchar_t (&field)[API_StoryNameLen]) {
+    size_t count = std::min<size_t>(name.GetLength(), API_StoryNameLen - 1);
+    std::copy_n(name.ToUStr(), count, field);
+    field[count] = 0;
+}
+
+GS::UniString NameOf(const API_StoryType& record) {
+    size_t count = 0;
+    while (count < static_cast<size_t>(API_StoryNameLen) && record.uName[count] != 0)
+        ++count;
+    return GS::UniString(std::u16string(record.uName, count));
+}
+
+std::string Text(const GS::UniString& name) {
+    return name.ToCStr(CC_Default).Str();
+}
+
+// The story information; its record handle goes back to the host with it.
+class StoryInfo {
+public:
+    StoryInfo() = default;
+    ~StoryInfo() { BMKillHandle(reinterpret_cast<GSHandle*>(&info.data)); }
+    StoryInfo(const StoryInfo&) = delete;
+    StoryInfo& operator=(const StoryInfo&) = delete;
+
+    GSErrCode Read() {
+        GSErrCode err = ACAPI_Database(APIDb_GetStoryInfoID, &info);
+        if (err != NoError)
+            Log("Error: Cannot get storys information: %s", ApiErrorName(err));
+        return err;
+    }
+    // Records the handle really holds, however many the counts announce.
+    Int32 Count() const {
+        if (info.data == nullptr)
+            return 0;
+        Int32 announced = info.lastStory - info.firstStory + 1;
+        Int32 held = BMGetHandleSize(reinterpret_cast<GSConstPtr const*>(info.data)) /
+                     static_cast<Int32>(sizeof(API_StoryType));
+        return std::max(0, std::min(announced, held));
+    }
+    const API_StoryType& operator[](Int32 p) const { return (*info.data)[p]; }
+    short Lowest() const { return info.firstStory; }
+    short Highest() const { return info.lastStory; }
+
+private:
+    API_StoryInfo info = {};
+};
+
+GSErrCode SendStoryCommand(API_StoryCmdType& command, const char* errorFormat) {
+    GSErrCode err = ACAPI_Database(APIDb_ChangeStoryID, &command);
+    if (err != NoError)
+        Log(errorFormat, ApiErrorName(err));
+    return err;
+}
+
+} // namespace
+
+GSErrCode GetStories(GS::Array<BimStory>& target) {
+    target.Clear();
+    StoryInfo info;
+    if (GSErrCode err = info.Read())
+        return err;
+    for (Int32 p = 0; p < info.Count(); ++p) {
+        const API_StoryType& record = info[p];
+        BimStory story;
+        GS::UniString name = NameOf(record);
+        if (name.IsEmpty())
+            story.SetDefaultName(FormatLogLine("%d. Story", info.Lowest() + p).c_str());
+        else
+            story.SetName(name);
+        story.SetLevel(record.level);
+        story.SetIndex(record.index);
+        target.Push(std::move(story));
+    }
+    return NoError;
+}
+
+GSErrCode InsertStory(double level, const GS::UniString& name, API_StoryCmdID action, short& newIndex) {
+    const bool above = action == APIStory_InsAbove;
+    API_StoryCmdType command = {};
+    {
+        StoryInfo info;
+        if (GSErrCode err = info.Read())
+            return err;
+        short reference = above ? info.Highest() : info.Lowest();
+        double referenceLevel = 0.0;
+        for (Int32 p = 0; p < info.Count(); ++p) {
+            if (info[p].index == reference) {
+                referenceLevel = info[p].level;
+                break;
+            }
+        }
+        newIndex = reference;
+        command.action = action;
+        command.index = reference;
+        command.height = above ? level - referenceLevel : referenceLevel - level;
+        command.elevation = level;
+    }
+    if (!name.IsEmpty())
+        CopyName(name, command.uName);
+    if (GSErrCode err = SendStoryCommand(command, "Error: Cannot change story: %s"))
+        return err;
+    newIndex = static_cast<short>(above ? command.index + 1 : command.index - 1);
+    return NoError;
+}
+
+GSErrCode DeleteStory(short index) {
+    API_StoryCmdType command = {};
+    command.action = APIStory_Delete;
+    command.index = index;
+    return SendStoryCommand(command, "Error: Cannot delete story: %s");
+}
+
+GSErrCode ChangeStoryLevel(short index, double level) {
+    API_StoryCmdType command = {};
+    command.action = APIStory_SetLevel;
+    command.index = index;
+    command.elevation = level;
+    return SendStoryCommand(command, "Error: Cannot change story level: %s");
+}
+
+GSErrCode ChangeStoryName(short index, const GS::UniString& name) {
+    API_StoryCmdType command = {};
+    command.action = APIStory_Rename;
+    command.index = index;
+    CopyName(name, command.uName);
+    return SendStoryCommand(command, "Error: Cannot change story name: %s");
+}
+
+namespace {
+
+// Creates the requested stories of the list, nearest to the existing ones first.
+GSErrCode CreateStories(GS::Array<short>& indexes, const GS::HashTable<short, BimStory>& requested,
+                        API_StoryCmdID action) {
+    indexes.Sort();
+    if (action == APIStory_InsBelow)
+        std::reverse(indexes.begin(), indexes.end());
+    for (short index : indexes) {
+        const BimStory& story = requested.Get(index);
+        short newIndex = 0;
+        if (GSErrCode err = InsertStory(story.GetLevel(), story.GetName(), action, newIndex)) {
+            Log("Error: Story create failed: '%s' #%d", Text(story.GetName()).c_str(), index);
+            return err;
+        }
+        if (newIndex != index)
+            return APIERR_GENERAL;
+        Log("Info: Story create success: '%s' #%d", Text(story.GetName()).c_str(), index);
+    }
+    return NoError;
+}
+
+} // namespace
+
+GSErrCode ApplyLevels(const GS::Array<BimStory>& levels) {
+    GS::Array<BimStory> stories;
+    if (GSErrCode err = GetStories(stories))
+        return err;
+
+    GS::HashTable<short, BimStory> requested;
+    for (const BimStory& level : levels)
+        requested.Add(level.GetIndex(), level);
+    short lowestRequested = 0;
+    short highestRequested = 0;
+    bool first = true;
+    for (const auto& entry : requested) {
+        lowestRequested = first ? entry.first : std::min(lowestRequested, entry.first);
+        highestRequested = first ? entry.first : std::max(highestRequested, entry.first);
+        first = false;
+    }
+
+    GS::HashTable<short, BimStory> current;
+    short lowest = 0;
+    short highest = 0;
+    GS::Array<short> deleteBelow;
+    GS::Array<short> deleteAbove;
+    for (const BimStory& story : stories) {
+        const short index = story.GetIndex();
+        current.Add(index, story);
+        lowest = std::min(lowest, index);
+        highest = std::max(highest, index);
+        const BimStory* wanted = requested.GetPtr(index);
+        if (wanted == nullptr) {
+            // Deleting it would renumber the requested stories beyond it.
+            if (!requested.IsEmpty() && lowestRequested < index && index < highestRequested) {
+                Log("Warning: Story not deleted, it lies between requested stories: '%s' #%d",
+                    Text(story.GetName()).c_str(), index);
+                continue;
+            }
+            (index < 0 ? deleteBelow : deleteAbove).Push(index);
+            continue;
+        }
+        if (std::fabs(wanted->GetLevel() - story.GetLevel()) > LevelTolerance) {
+            if (GSErrCode err = ChangeStoryLevel(index, wanted->GetLevel())) {
+                Log("Error: Story change level failed: '%s' #%d", Text(story.GetName()).c_str(), index);
+                return err;
+            }
+            Log("Info: Story change level success: '%s' #%d", Text(story.GetName()).c_str(), index);
+        }
+        if (wanted->GetName() != story.GetName()) {
+            if (GSErrCode err = ChangeStoryName(index, wanted->GetName())) {
+                Log("Error: Story change name failed: '%s' #%d", Text(story.GetName()).c_str(), index);
+                return err;
+            }
+            Log("Info: Story change name to '%s' success: '%s' #%d", Text(wanted->GetName()).c_str(),
+                Text(story.GetName()).c_str(), index);
+        }
+    }
+
+    // From the outside in, so that the stories still to be deleted keep their indexes.
+    deleteBelow.Sort();
+    for (short index : deleteBelow) {
+        const BimStory& story = current.Get(index);
+        if (DeleteStory(index) != NoError)
+            Log("Error: Story delete failed: '%s' #%d", Text(story.GetName()).c_str(), index);
+        else
+            Log("Info: Story delete success: '%s' #%d", Text(story.GetName()).c_str(), index);
+    }
+    deleteAbove.Sort();
+    for (auto it = deleteAbove.end(); it != deleteAbove.begin();) {
+        const short index = *--it;
+        const BimStory& story = current.Get(index);
+        if (GSErrCode err = DeleteStory(index))
+            Log("Error: Story delete failed: '%s' #%d #%s", Text(story.GetName()).c_str(), index,
+                ApiErrorName(err));
+        else
+            Log("Info: Story delete success: '%s' #%d", Text(story.GetName()).c_str(), index);
+    }
+
+    GS::Array<short> createBelow;
+    GS::Array<short> createAbove;
+    for (const auto& entry : requested) {
+        if (entry.first < lowest)
+            createBelow.Push(entry.first);
+        else if (entry.first > highest)
+            createAbove.Push(entry.first);
+    }
+    if (GSErrCode err = CreateStories(createAbove, requested, APIStory_InsAbove))
+        return err;
+    return CreateStories(createBelow, requested, APIStory_InsBelow);
+}
+
+} // namespace Bim

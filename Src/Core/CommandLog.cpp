@@ -1,0 +1,210 @@
+#include "Core/CommandLog.hpp"
+#include "Core/ApiErrorName.hpp"
+#include "Core/AddOnState.hpp"
+
+#include "ACAPinc.h"
+#include "Windows.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+
+namespace {
+
+constexpr size_t LineBufferSize = 512;
+const char* const SeparatorLine = "---------------------------------------------------------------";
+const char* const LogWindowTitle = "Quillane";
+const char* const LogWindowTypeName = "APIWind_MyTextID";
+
+GS::Array<GS::UniString>& Lines() {
+    static GS::Array<GS::UniString> lines;
+    return lines;
+}
+
+std::string FormatV(const char* format, va_list args) {
+    char buffer[LineBufferSize];
+    int written = std::vsnprintf(buffer, sizeof(buffer), format, args);
+    if (written < 0)
+        buffer[0] = '\0';
+    return buffer;
+}
+
+void Append(const std::string& line) { Lines().Push(GS::UniString(line.c_str(), CC_Default)); }
+
+void Frame(const GS::UniString& operationName, const char* format) {
+    LogSeparator();
+    Log(format, operationName.ToCStr(CC_Default).Get());
+    LogSeparator();
+}
+
+// Copies at most 255 units and the terminating zero into a name field.
+void CopyToField(const GS::UniString& text, GS::uchar_t (&field)[256]) {
+    size_t count = std::min<size_t>(text.GetLength(), 255);
+    std::copy_n(text.ToUStr(), count, field);
+    field[count] = 0;
+}
+
+void WriteLinesToWindow(const API_WindowInfo& identity) {
+    API_DatabaseInfo remembered = {};
+    ACAPI_Database(APIDb_GetCurrentDatabaseID, &remembered);
+    API_WindowInfo window = identity;
+    ACAPI_Database(APIDb_ResetCurrentWindowID, &window);
+    API_DatabaseInfo floorPlan = {};
+    floorPlan.typeID = APIWind_FloorPlanDatabase;
+    ACAPI_Database(APIDb_ChangeCurrentDatabaseID, &floorPlan);
+    for (const GS::UniString& line : Lines()) {
+        // The line feed is added beyond the line's 511 characters, so no line loses its end.
+        std::string text = line.ToCStr(CC_Default).Str() + "\n";
+        ACAPI_Database(APIDb_AddTextWindowContentID, &window, const_cast<char*>(text.c_str()));
+    }
+    ACAPI_Database(APIDb_ChangeCurrentDatabaseID, &remembered);
+}
+
+#if AC_VERSION < 22
+// Text windows of the 21 host are named by slot; a slot is never given back.
+struct MyWindType {
+    bool inUse;
+};
+
+GS::Array<MyWindType>& WindowSlots() {
+    static GS::Array<MyWindType> slots;
+    return slots;
+}
+
+// Slots are numbered from 1, so no window gets the 0 that stands for none.
+Int32 FreeWindowSlot() {
+    GS::Array<MyWindType>& slots = WindowSlots();
+    for (UIndex i = 0; i < slots.GetSize(); ++i) {
+        if (!slots[i].inUse)
+            return static_cast<Int32>(i + 1);
+    }
+    slots.Push({false});
+    return static_cast<Int32>(slots.GetSize());
+}
+#endif
+
+} // namespace
+
+std::string FormatLogLine(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string line = FormatV(format, args);
+    va_end(args);
+    return line;
+}
+
+void ShowReport(const char* text) { ACAPI_WriteReport("%s", true, text ? text : ""); }
+
+void VerboseReport(const char* text) {
+    if (AddOnGlobals().verboseMode)
+        ACAPI_WriteReport("%s", false, text ? text : "");
+}
+
+void DebugLog(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string line = FormatV(format, args);
+    va_end(args);
+    OutputDebugStringA(line.c_str());
+}
+
+void Log(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string line = FormatV(format, args);
+    va_end(args);
+    Append(line);
+}
+
+void LogAndReport(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string line = FormatV(format, args);
+    va_end(args);
+    Append(line);
+    ShowReport(line.c_str());
+}
+
+void ClearLog() { Lines().Clear(); }
+
+void LogSeparator() { Log("%s", SeparatorLine); }
+
+void LogStart(const GS::UniString& operationName) { Frame(operationName, "%s Start"); }
+
+void LogSuccess(const GS::UniString& operationName) { Frame(operationName, "%s Success"); }
+
+void LogFailed(const GS::UniString& operationName) { Frame(operationName, "%s Failed"); }
+
+void ShowCommandLog(const GS::UniString& operationName) {
+    ShowLogWindow(GS::UniString(LogWindowTitle), operationName);
+}
+
+const GS::Array<GS::UniString>& CommandLog() { return Lines(); }
+
+#if AC_VERSION >= 22
+
+void ShowLogWindow(const GS::UniString& title, const GS::UniString& operationName) {
+    for (const GS::UniString& line : Lines())
+        ACAPI_WriteReport("%s", false, line.ToCStr(CC_Default).Get());
+
+    API_NewWindowPars windowPars = {};
+    windowPars.typeID = APIWind_MyTextID;
+    GS::Guid userRefId;
+    userRefId.Generate();
+    windowPars.userRefId = GSGuid2APIGuid(userRefId);
+
+    API_WindowTypeID windowType = APIWind_MyTextID;
+    GS::Array<API_Guid> openWindows;
+    if (ACAPI_Database(APIDb_GetOwnWindowsID, &windowType, &openWindows) != NoError)
+        return;
+
+    GS::UniString windowTitle =
+        title + " - " + operationName + ": " + GS::UniString(std::to_string(openWindows.GetSize()).c_str());
+    CopyToField(windowTitle, windowPars.wTitle);
+    CopyToField(windowTitle, windowPars.wFile);
+
+    GSErrCode err = ACAPI_Database(APIDb_NewWindowID, &windowPars);
+    std::string idText = userRefId.ToUniString().ToCStr(CC_Default).Str();
+    if (err == APIERR_WINDEXIST) {
+        ShowReport(FormatLogLine("API window with userRefId %s already exists.", idText.c_str()).c_str());
+    } else if (err != NoError) {
+        ShowReport(
+            FormatLogLine("Cannot open %s window with userRefId %s.", LogWindowTypeName, idText.c_str()).c_str());
+    } else {
+        API_WindowInfo identity = {APIWind_MyTextID, 0, windowPars.userRefId};
+        WriteLinesToWindow(identity);
+    }
+    ClearLog();
+}
+
+#else
+
+void ShowLogWindow(const GS::UniString& title, const GS::UniString& operationName) {
+    for (const GS::UniString& line : Lines())
+        ACAPI_WriteReport("%s", false, line.ToCStr(CC_Default).Get());
+
+    Int32 slot = FreeWindowSlot();
+    API_NewWindowPars windowPars = {};
+    windowPars.typeID = APIWind_MyTextID;
+    windowPars.userRefCon = slot;
+    GS::UniString windowTitle =
+        title + " - " + operationName + ": " + GS::UniString(std::to_string(slot).c_str());
+    CopyToField(windowTitle, windowPars.wTitle);
+    CopyToField(windowTitle, windowPars.wFile);
+
+    GSErrCode err = ACAPI_Database(APIDb_NewWindowID, &windowPars);
+    if (err == APIERR_WINDEXIST) {
+        ShowReport(FormatLogLine("API window with userRefCon %ld already exists.", static_cast<long>(slot)).c_str());
+    } else if (err != NoError) {
+        ShowReport(FormatLogLine("Cannot open %s window with userRefCon %ld.", LogWindowTypeName,
+                                 static_cast<long>(slot))
+                       .c_str());
+    } else {
+        WindowSlots()[static_cast<UIndex>(slot - 1)].inUse = true;
+        API_WindowInfo identity = {APIWind_MyTextID, slot, APINULLGuid};
+        WriteLinesToWindow(identity);
+    }
+    ClearLog();
+}
+
+#endif

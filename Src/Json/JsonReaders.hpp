@@ -1,0 +1,34 @@
+// Typed readers of request JSON members: kind check, unit conversion, and a
+// verbose report line for a malformed member.
+#ifndef JSONREADERS_HPP
+#define JSONREADERS_HPP
+
+#include "Core/StatusCode.hpp"
+
+#include "APIdefs_Base.h"
+#include "Array.hpp"
+#include "Guid.hpp"
+#include "UniString.hpp"
+
+#include <json/json.h>
+
+constexpr size_t JsonCStringSize = 256;
+
+StatusCode GetJsonBool(const Json::Value& object, const char* key, bool& target, bool required);
+StatusCode GetJsonReal(const Json::Value& object, const char* key, double& target);
+StatusCode GetJsonLength(const Json::Value& object, const char* key, double& target, bool required);
+StatusCode GetJsonAngle(const Json::Value& object, const char* key, double& target, bool required);
+StatusCode GetJsonInt(const Json::Value& object, const char* key, Int32& target, bool required);
+StatusCode GetJsonShort(const Json::Value& object, const char* key, Int16& target, bool required);
+StatusCode GetJsonLayerIndex(const Json::Value& object, Int16& target);
+StatusCode GetJsonCString(const Json::Value& object, const char* key, char (&target)[JsonCStringSize]);
+StatusCode GetJsonString(const Json::Value& object, const char* key, GS::UniString& target, bool required);
+StatusCode GetJsonStringArray(const Json::Value& object, const char* key, GS::Array<GS::UniString>& target,
+                              bool required);
+StatusCode GetJsonArchicadId(const Json::Value& object, GS::Guid& target, bool required);
+StatusCode GetJsonArchicadId(const Json::Value& object, API_Guid& target, bool required);
+StatusCode GetJsonGuid(const Json::Value& object, const char* key, GS::Guid& target, bool required);
+StatusCode GetJsonGuid(const Json::Value& object, const char* key, API_Guid& target, bool required);
+StatusCode GetJsonColor(const Json::Value& object, const char* key, API_RGBColor& target);
+
+#endif

@@ -1,0 +1,147 @@
+#include "Library/LibPartDefaults.hpp"
+#include "Core/HostUtilities.hpp"
+#include "Core/CommandLog.hpp"
+#include "Core/GdlParameterMemo.hpp"
+#include "Core/MemoHolder.hpp"
+#include "Library/LibPartCache.hpp"
+#include "Library/LibPartParameters.hpp"
+#include "Library/LibPartSearch.hpp"
+#include "Library/LibPartSubtypes.hpp"
+
+#include "ACAPinc.h"
+
+namespace {
+
+constexpr double MillimetresToMetres = 0.001;
+
+const char* TypeLine(API_ElemTypeID type) {
+    switch (type) {
+    case API_WindowID:
+        return "Type of library part is WINDOW.";
+    case API_DoorID:
+        return "Type of library part is DOOR.";
+    case API_ObjectID:
+        return "Type of library part is OBJECT.";
+    case API_LampID:
+        return "Type of library part is LAMP.";
+    default:
+        return nullptr;
+    }
+}
+
+void ApplyParameter(API_AddParType& param, const JsonGdlParameter& value) {
+    if (param.typeMod == API_ParSimple) {
+        if (param.typeID == APIParT_CString) {
+            SetParameterText(param, value.text);
+            VerboseReport(
+                FormatLogLine("  +  parameter for library part is found and set (name=%s ; value=%s)",
+                              value.name, value.text)
+                    .c_str());
+        } else {
+            VerboseReport(
+                FormatLogLine("  +  parameter for library part is found and set (name=%s ; value=%g)",
+                              value.name, value.number)
+                    .c_str());
+            param.value.real =
+                param.typeID == APIParT_Length ? value.number * MillimetresToMetres : value.number;
+        }
+        return;
+    }
+    if (param.typeMod != API_ParArray)
+        return;
+    bool extended = false;
+    if (param.typeID == APIParT_CString) {
+        VerboseReport(
+            FormatLogLine("  +  parameter for library part is found and set (name=%s ; value=[string array])",
+                          value.name)
+                .c_str());
+        SetTextArray(param, value.stringRows, extended);
+    } else {
+        VerboseReport(
+            FormatLogLine(
+                "  +  parameter for library part is found and set (name=%s ; value=[numerical array])",
+                value.name)
+                .c_str());
+        SetNumberArray(param, value.numberRows, extended);
+    }
+    if (extended)
+        VerboseReport(FormatLogLine("WARNING! Size of array parameter part was extended (param name=%s; "
+                                    "dimension1=%d; dimension2=%d)",
+                                    value.name, static_cast<int>(param.dim1), static_cast<int>(param.dim2))
+                          .c_str());
+}
+
+} // namespace
+
+StatusCode LoadLibPartDefaults(const GS::UniString& name, const GS::UniString& subcategory,
+                               const GS::Array<JsonGdlParameter>& parameters) {
+    VerboseReport(
+        FormatLogLine("Searching for library part with name = %s", name.ToCStr(CC_UTF8).Get()).c_str());
+    GS::UniString searchName = name;
+    if (searchName.EndsWith(GS::UniString(".gsm")))
+        searchName.DeleteLast(4);
+    API_LibPart libPart = {};
+    if (!SearchLibPartByName(searchName, libPart)) {
+        VerboseReport("Library part is not found.");
+        return StatusLibPartError;
+    }
+    VerboseReport(
+        FormatLogLine("Library part is successfully found, index = %d", static_cast<int>(libPart.index))
+            .c_str());
+    RememberLibPart(libPart.index, subcategory.ToCStr(CC_UTF8).Get());
+
+    std::string subtype(libPart.parentUnID, strnlen(libPart.parentUnID, BracedGuidLength));
+    VerboseReport(FormatLogLine("The subtype GUID of the library part is: %s", subtype.c_str()).c_str());
+    API_ElemTypeID type = GetLibPartElemType(libPart.parentUnID);
+    if (const char* line = TypeLine(type)) {
+        VerboseReport(line);
+    } else {
+        VerboseReport("Error: type of library part is unknown.");
+        type = API_ObjectID;
+    }
+
+    API_Element element = {};
+    element.header.typeID = type;
+    MemoHolder memo;
+    if (ACAPI_Element_GetDefaults(&element, &memo.Get()) != NoError)
+        return StatusParameterChangeError;
+
+    API_Element mask;
+    ACAPI_ELEMENT_MASK_CLEAR(mask);
+    if (type == API_ObjectID || type == API_LampID) {
+        element.object.libInd = libPart.index;
+        ACAPI_ELEMENT_MASK_SET(mask, API_ObjectType, libInd);
+    } else {
+        element.window.openingBase.libInd = libPart.index;
+        ACAPI_ELEMENT_MASK_SET(mask, API_WindowType, openingBase.libInd);
+    }
+
+    double a = 0.0, b = 0.0;
+    Int32 count = 0;
+    API_AddParType** partParams = nullptr;
+    if (ACAPI_LibPart_GetParams(libPart.index, &a, &b, &count, &partParams) != NoError)
+        return StatusLibPartError;
+    ACAPI_DisposeAddParHdl(&memo->params);
+    memo->params = partParams;
+
+    for (const JsonGdlParameter& value : parameters) {
+        if (API_AddParType* param = FindParameter(memo->params, value.name))
+            ApplyParameter(*param, value);
+    }
+
+    if (ACAPI_Element_ChangeDefaults(&element, &memo.Get(), &mask) != NoError) {
+        VerboseReport("Error: element type defaults cannot be changed.");
+        return StatusParameterChangeError;
+    }
+    VerboseReport("The element defaults are successfully set for the loaded library part.");
+
+    API_ToolBoxItem toolboxItem = {};
+    toolboxItem.typeID = type;
+    if (ACAPI_Environment(APIEnv_SetToolBoxModeID, &toolboxItem) != NoError) {
+        VerboseReport("Error: toolbox mode cannot be changed.");
+        return StatusToolboxError;
+    }
+    ACAPI_Environment(APIEnv_OpenSettingsDialogID, &toolboxItem);
+    VerboseReport("The right settings dialog for the loaded library part is called.");
+    return StatusOk;
+}

@@ -1,0 +1,249 @@
+#include "Library/LibPartListing.hpp"
+#include "Core/GdlParameterMemo.hpp"
+#include "Core/MemoHolder.hpp"
+#include "Library/LibPartCache.hpp"
+#include "Library/LibPartParameters.hpp"
+#include "Core/SelectedElements.hpp"
+#include "Core/AddOnState.hpp"
+
+#include "ACAPinc.h"
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+const char* const PlatformName = "archicad";
+const char* const ListingLanguage = "de";
+constexpr UInt32 ElementListFilter = APIFilt_IsInStructureDisplay;
+
+// Member names of a listed item.
+const char* const ArchicadIdKey = "archicadId";
+const char* const ObjectKey = "plainIntelligentObject";
+const char* const AttributeListKey = "attributeList";
+
+std::string Utf8(const GS::UniString& text) {
+    return text.ToCStr(CC_UTF8).Str();
+}
+
+std::string ParameterName(const API_AddParType& param) {
+    return Utf8(GS::UniString(RecordName(param).c_str(), CC_Default));
+}
+
+std::u16string ParameterText(const API_AddParType& param) {
+    size_t n = 0;
+    while (n < API_UAddParStrLen && param.value.uStr[n] != 0)
+        ++n;
+    return std::u16string(param.value.uStr, n);
+}
+
+Json::Value TruncatedInteger(double value) {
+    double whole = std::trunc(value);
+    if (std::isfinite(whole) && whole >= -9.2e18 && whole <= 9.2e18)
+        return Json::Value(static_cast<Json::Int64>(whole));
+    return Json::Value(whole);
+}
+
+// The listed value of a simple parameter, or null when the type is not listed.
+bool ListedValue(const API_AddParType& param, Json::Value& value) {
+    if (param.typeMod != API_ParSimple)
+        return false;
+    switch (param.typeID) {
+    case APIParT_CString:
+        value = Utf8(GS::UniString(ParameterText(param)));
+        return true;
+    case APIParT_Integer:
+    case APIParT_LightSw:
+    case APIParT_Intens:
+    case APIParT_LineTyp:
+    case APIParT_Mater:
+    case APIParT_FillPat:
+    case APIParT_PenCol:
+        value = TruncatedInteger(param.value.real);
+        return true;
+    case APIParT_Length:
+    case APIParT_Angle:
+    case APIParT_RealNum:
+    case APIParT_ColRGB:
+        value = param.value.real;
+        return true;
+    case APIParT_Boolean:
+        value = param.value.real > 0.1;
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string FilterText(const Json::Value& entry, const char* key, bool& usable) {
+    if (!entry.isMember(key))
+        return "-";
+    const Json::Value& member = entry[key];
+    if (member.isArray() || member.isObject()) {
+        usable = false;
+        return std::string();
+    }
+    return member.asString();
+}
+
+// Whether a text parameter matches an entry of the attribute filter.
+bool MatchesFilter(const Json::Value& entry, const std::string& name, const std::string& text) {
+    if (!entry.isObject())
+        return false;
+    bool usable = true;
+    std::string id = FilterText(entry, "id", usable);
+    std::string value = FilterText(entry, "value", usable);
+    return usable && id == name && value == text;
+}
+
+bool TypeRequested(const Json::Value& typeFilterList, const std::string& typeName) {
+    if (!typeFilterList.isArray())
+        return true;
+    for (const Json::Value& entry : typeFilterList) {
+        if (entry.isString() && entry.asString() == typeName)
+            return true;
+    }
+    return false;
+}
+
+// The element's "attributeList". The list of a request is emptied for each
+// element, never renewed: once an element listed a parameter, an element
+// without any gets an empty array instead of null. `listedBefore` carries that.
+// Counts the text parameters that the filter entries name.
+Json::Value ListParameters(API_AddParType** params, bool& listedBefore, const Json::Value* filter,
+                           Json::ArrayIndex* matches) {
+    Json::Value attributeList(listedBefore ? Json::arrayValue : Json::nullValue);
+    Int32 count = ParameterCount(params);
+    for (Int32 i = 0; i < count; ++i) {
+        const API_AddParType& param = (*params)[i];
+        Json::Value value;
+        if (!ListedValue(param, value))
+            continue;
+        Json::Value entry;
+        entry["id"] = ParameterName(param);
+        if (filter != nullptr && param.typeID == APIParT_CString && filter->isArray()) {
+            for (const Json::Value& filterEntry : *filter) {
+                if (MatchesFilter(filterEntry, entry["id"].asString(), value.asString())) {
+                    ++*matches;
+                    break;
+                }
+            }
+        }
+        entry["value"] = std::move(value);
+        attributeList.append(std::move(entry));
+        listedBefore = true;
+    }
+    return attributeList;
+}
+
+std::string Write(const Json::Value& value) {
+    Json::FastWriter writer;
+    writer.omitEndingLineFeed();
+    return writer.write(value);
+}
+
+Int32 LibraryIndexOf(const API_Element& element) {
+    return element.header.typeID == API_ObjectID ? element.object.libInd : element.door.openingBase.libInd;
+}
+
+struct LocationHolder {
+    IO::Location* location = nullptr;
+    ~LocationHolder() { delete location; }
+};
+
+} // namespace
+
+bool IsInsideFolder(const std::string& filePath, const std::string& folderPath) {
+    if (folderPath.empty() || filePath.size() <= folderPath.size())
+        return false;
+    if (filePath.compare(0, folderPath.size(), folderPath) != 0)
+        return false;
+    char last = folderPath.back();
+    if (last == '/' || last == '\\')
+        return true;
+    char next = filePath[folderPath.size()];
+    return next == '/' || next == '\\';
+}
+
+StatusCode GetAllGdlElements(std::string& reply, const Json::Value& attributeFilterList,
+                             const Json::Value& typeFilterList) {
+    const GS::Array<GetAllGdlElements::Type> types = {
+        {API_DoorID, "Door"}, {API_WindowID, "Window"}, {API_ObjectID, "Object"}};
+    Json::Value listed;
+    bool listedBefore = false;
+    for (const GetAllGdlElements::Type& type : types) {
+        if (!TypeRequested(typeFilterList, type.name))
+            continue;
+        GS::Array<API_Guid> guids;
+        if (ACAPI_Element_GetElemList(static_cast<API_ElemTypeID>(type.typeID), &guids, ElementListFilter,
+                                      APIVarId_Generic, APINULLGuid) != NoError)
+            return StatusElementListError;
+        for (const API_Guid& guid : guids) {
+            API_Element element = {};
+            element.header.guid = guid;
+            if (ACAPI_Element_Get(&element) != NoError)
+                continue;
+            MemoHolder memo;
+            if (ACAPI_Element_GetMemo(guid, &memo.Get(), GdlParametersMemoMask) != NoError)
+                return StatusElementDatabaseError;
+            Json::ArrayIndex matches = 0;
+            Json::Value attributeList =
+                ListParameters(memo->params, listedBefore, &attributeFilterList, &matches);
+            if (matches != attributeFilterList.size())
+                continue;
+            Json::Value item;
+            item[ArchicadIdKey] = Utf8(APIGuidToString(guid));
+            item[ObjectKey]["element_type"] = type.name;
+            item[ObjectKey]["platform"] = PlatformName;
+            item[ObjectKey]["lang"] = ListingLanguage;
+            item[AttributeListKey] = std::move(attributeList);
+            listed.append(std::move(item));
+        }
+    }
+    reply = Write(listed);
+    return StatusOk;
+}
+
+StatusCode GetSelectedGdlElements(std::string& reply) {
+    SelectionReader selection;
+    if (selection.Error() != NoError && selection.Error() != APIERR_NOSEL)
+        return StatusSelectionError;
+    Json::Value listed;
+    bool listedBefore = false;
+    const std::string& downloadFolder = AddOnGlobals().downloadFolderPath;
+    for (const API_Neig& neig : selection.Items()) {
+        API_NeigID neigID = neig.neigID;
+        API_ElemTypeID type = API_ZombieElemID;
+        ACAPI_Goodies(APIAny_NeigIDToElemTypeID, &neigID, &type);
+        if (type != API_WindowID && type != API_DoorID && type != API_ObjectID)
+            continue;
+        API_Element element = {};
+        element.header.guid = neig.guid;
+        if (ACAPI_Element_Get(&element) != NoError)
+            break;
+        API_LibPart libPart = {};
+        libPart.index = LibraryIndexOf(element);
+        LocationHolder location;
+        GSErrCode err = ACAPI_LibPart_Get(&libPart);
+        location.location = libPart.location;
+        if (err != NoError)
+            break;
+        if (location.location == nullptr || !IsInsideFolder(location.location->NativePath(), downloadFolder))
+            continue;
+        const LibPartSubcategory* record = FindLibPart(libPart.index);
+        if (record == nullptr)
+            return StatusMissingUuidError;
+        MemoHolder memo;
+        if (ACAPI_Element_GetMemo(neig.guid, &memo.Get(), GdlParametersMemoMask) != NoError)
+            return StatusElementDatabaseError;
+        Json::Value attributeList = ListParameters(memo->params, listedBefore, nullptr, nullptr);
+        Json::Value item;
+        item[ArchicadIdKey] = Utf8(APIGuidToString(neig.guid));
+        item[ObjectKey]["subcategory"] = record->subcategory;
+        item[ObjectKey]["platform"] = PlatformName;
+        item[AttributeListKey] = std::move(attributeList);
+        listed.append(std::move(item));
+    }
+    reply = Write(listed);
+    return StatusOk;
+}

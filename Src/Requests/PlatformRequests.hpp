@@ -1,0 +1,10 @@
+// The requests about ARCHICAD itself and the open project's notes.
+#ifndef PLATFORMREQUESTS_HPP
+#define PLATFORMREQUESTS_HPP
+
+#include "Stavnik/RequestDispatcher.hpp"
+
+StatusCode GetCadPlatform(const RequestContext& context, std::string& response);
+StatusCode GetProjectMetadata(const RequestContext& context, std::string& response);
+
+#endif
