@@ -1,6 +1,8 @@
 // The add-on's resources: localised strings, the palette icon, the module identity.
 #include "APIdefs_Resources.h"
 
+// clang-format off
+
 namespace {
 
 const char* const AddOnInfoStrings[] = {
@@ -127,3 +129,4 @@ const API_ResourceTable ACAPI_AddOnResources = {
     // Developer id and local id of the module identity.
     {32500, 0x51554C4EU, 0x4F52564FU},
 };
+// clang-format on

@@ -45,8 +45,13 @@ TEST(ApiErrorName, NamesTheFirstAndLastCodeOfEveryGroup) {
 }
 
 TEST(ApiErrorName, AnswersUnknownCodesWithQuestionMarks) {
-    const GSErrCode unknown[] = {0, -1, static_cast<GSErrCode>(0x81060004), static_cast<GSErrCode>(0x81060064),
-                                 static_cast<GSErrCode>(0x810603EB), static_cast<GSErrCode>(0x81000101), 1};
+    const GSErrCode unknown[] = {0,
+                                 -1,
+                                 static_cast<GSErrCode>(0x81060004),
+                                 static_cast<GSErrCode>(0x81060064),
+                                 static_cast<GSErrCode>(0x810603EB),
+                                 static_cast<GSErrCode>(0x81000101),
+                                 1};
     for (GSErrCode code : unknown)
         EXPECT_STREQ(ApiErrorName(code), "???") << std::hex << code;
 }

@@ -43,8 +43,8 @@ std::string Quoted(const std::string& path) {
 
 // Standard output alone, one entry a line; standard error is dropped.
 std::vector<std::string> ReplyLines(const std::string& arguments, const std::string& input = "/dev/null") {
-    std::string command = std::string(ARCHICAD_SIM_PATH) + " --addon " + Quoted(TestSupport::ModulePath()) + " " +
-                          arguments + " <" + input + " 2>/dev/null";
+    std::string command = std::string(ARCHICAD_SIM_PATH) + " --addon " + Quoted(TestSupport::ModulePath()) +
+                          " " + arguments + " <" + input + " 2>/dev/null";
     std::vector<std::string> lines;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
@@ -80,7 +80,8 @@ std::string Envelope(const std::string& id, const std::string& response) {
 class SessionFile {
 public:
     explicit SessionFile(const std::string& content)
-        : path((fs::temp_directory_path() / ("quillane-session-" + std::to_string(::getpid()) + ".txt")).string()) {
+        : path((fs::temp_directory_path() / ("quillane-session-" + std::to_string(::getpid()) + ".txt"))
+                   .string()) {
         std::ofstream(path, std::ios::binary) << content;
     }
     ~SessionFile() { fs::remove(path); }
@@ -99,7 +100,8 @@ TEST(ArchicadSim, LoadsItsDeliverableUsesTheMenuAndQuits) {
 TEST(ArchicadSim, PlaysTheExampleSession) {
     const std::string requestError = "{\"status\":\"ERR\",\"message\":\"request error\"}";
     // The example library is served from a copy: the server keeps its log beside what it serves.
-    fs::path served = fs::temp_directory_path() / ("quillane-example-" + std::to_string(::getpid())) / "library";
+    fs::path served =
+        fs::temp_directory_path() / ("quillane-example-" + std::to_string(::getpid())) / "library";
     fs::create_directories(served);
     fs::copy(std::string(QUILLANE_SOURCE_DIR) + "/Examples/library", served,
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
@@ -122,21 +124,29 @@ TEST(ArchicadSim, PlaysTheExampleSession) {
 
     std::vector<std::string> lines = ReplyLines(Quoted(session.path));
     ASSERT_EQ(lines.size(), 9u);
-    EXPECT_EQ(lines[0], Envelope("1", "{\"cadPlatform\":\"archicad\",\"version\":\"" + std::to_string(AC_VERSION) +
-                                          "\", \"currentLocale\":  \"ENG\", \"plugin\":{\"name\":\"\", "
-                                          "\"version\":\"\"}}"));
-    EXPECT_EQ(lines[1].rfind("{\"id\":\"2\", \"status\":\"Success\", \"progress\":100, \"response\":\"{\\\"guid\\\"", 0),
+    EXPECT_EQ(lines[0],
+              Envelope("1", "{\"cadPlatform\":\"archicad\",\"version\":\"" + std::to_string(AC_VERSION) +
+                                "\", \"currentLocale\":  \"ENG\", \"plugin\":{\"name\":\"\", "
+                                "\"version\":\"\"}}"));
+    EXPECT_EQ(lines[1].rfind(
+                  "{\"id\":\"2\", \"status\":\"Success\", \"progress\":100, \"response\":\"{\\\"guid\\\"", 0),
               0u)
         << lines[1];
     EXPECT_EQ(lines[2], Envelope("3", "{\"status\":\"OK\"}"));
     // The chair the simulated user placed, with the values the request gave.
     const std::string listed = lines[3];
-    EXPECT_NE(listed.find("{\\\"id\\\":\\\"A\\\",\\\"value\\\":0.65000000000000002}"), std::string::npos) << listed;
-    EXPECT_NE(listed.find("{\\\"id\\\":\\\"Manufacturer\\\",\\\"value\\\":\\\"Acme\\\"}"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("{\\\"id\\\":\\\"A\\\",\\\"value\\\":0.65000000000000002}"), std::string::npos)
+        << listed;
+    EXPECT_NE(listed.find("{\\\"id\\\":\\\"Manufacturer\\\",\\\"value\\\":\\\"Acme\\\"}"), std::string::npos)
+        << listed;
     EXPECT_NE(listed.find("\\\"element_type\\\":\\\"Object\\\""), std::string::npos) << listed;
     EXPECT_EQ(lines[4], Envelope("5", "{\"status\":\"ERR\",\"message\":\"invalid verb in request\"}"));
-    EXPECT_EQ(lines[5], Envelope("6", "{\"status\":\"ERR\",\"message\":\"request action parameter missing\"}"));
-    EXPECT_EQ(lines[6], Envelope("7", "{\"status\":\"ERR\",\"message\":\"1 object(s) in array, 1 object archicadId missing\"}"));
+    EXPECT_EQ(lines[5],
+              Envelope("6", "{\"status\":\"ERR\",\"message\":\"request action parameter missing\"}"));
+    EXPECT_EQ(
+        lines[6],
+        Envelope("7",
+                 "{\"status\":\"ERR\",\"message\":\"1 object(s) in array, 1 object archicadId missing\"}"));
     EXPECT_EQ(lines[7], Envelope("8", requestError));
     EXPECT_EQ(lines[8], Envelope("9", requestError));
     EXPECT_EQ(server.Requests(), std::vector<std::string>{"/ExampleChair.gsm\tArchiCAD - AddOn"});
@@ -155,7 +165,8 @@ TEST(ArchicadSim, ReadsTheSessionFromStandardInput) {
     SessionFile session("# a comment\n{\"verb\":5}\n");
     std::vector<std::string> lines = ReplyLines("", session.path);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], Envelope("1", "{\"status\":\"ERR\",\"message\":\"request action parameter missing\"}"));
+    EXPECT_EQ(lines[0],
+              Envelope("1", "{\"status\":\"ERR\",\"message\":\"request action parameter missing\"}"));
 }
 
 TEST(ArchicadSim, ReportsGoToStandardError) {

@@ -2,7 +2,8 @@
 # Installs the Debian packages the build needs; does nothing when all are there.
 set -euo pipefail
 packages=(cmake make g++ clang pkg-config libjsoncpp-dev libcurl4-openssl-dev libxml2-dev
-          libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev python3 openssl)
+          libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev python3 openssl
+          clang-format)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

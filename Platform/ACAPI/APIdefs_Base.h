@@ -24,10 +24,18 @@ struct API_Guid {
 };
 static_assert(sizeof(API_Guid) == 16, "API_Guid layout");
 
-inline const API_Guid& GSGuid2APIGuid(const GS::Guid& guid) { return reinterpret_cast<const API_Guid&>(guid); }
-inline const GS::Guid& APIGuid2GSGuid(const API_Guid& guid) { return reinterpret_cast<const GS::Guid&>(guid); }
-inline GS::UniString APIGuidToString(const API_Guid& guid) { return APIGuid2GSGuid(guid).ToUniString(); }
-inline API_Guid APIGuidFromString(const char* text) { return GSGuid2APIGuid(GS::Guid(text)); }
+inline const API_Guid& GSGuid2APIGuid(const GS::Guid& guid) {
+    return reinterpret_cast<const API_Guid&>(guid);
+}
+inline const GS::Guid& APIGuid2GSGuid(const API_Guid& guid) {
+    return reinterpret_cast<const GS::Guid&>(guid);
+}
+inline GS::UniString APIGuidToString(const API_Guid& guid) {
+    return APIGuid2GSGuid(guid).ToUniString();
+}
+inline API_Guid APIGuidFromString(const char* text) {
+    return GSGuid2APIGuid(GS::Guid(text));
+}
 
 constexpr API_Guid APINULLGuid = {0, 0, 0, 0, 0, {0, 0, 0, 0, 0, 0}};
 

@@ -95,9 +95,9 @@ union API_Element {
 
 // A change mask is an element record whose set bytes mark the fields to change.
 #define ACAPI_ELEMENT_MASK_CLEAR(mask) std::memset(&(mask), 0, sizeof(API_Element))
-#define ACAPI_ELEMENT_MASK_SET(mask, type, field)                                                                \
+#define ACAPI_ELEMENT_MASK_SET(mask, type, field)                                                            \
     std::memset(&reinterpret_cast<type&>(mask).field, 0xFF, sizeof(reinterpret_cast<type&>(mask).field))
-#define ACAPI_ELEMENT_MASK_CHECK(mask, type, field)                                                              \
+#define ACAPI_ELEMENT_MASK_CHECK(mask, type, field)                                                          \
     (reinterpret_cast<const unsigned char*>(&reinterpret_cast<const type&>(mask).field)[0] != 0)
 
 // Element-list filters.

@@ -66,7 +66,8 @@ enum API_PaletteMessageID : Int32 {
     APIPalMsg_IsPaletteVisible = 7
 };
 
-using APIPaletteControlCallBackProc = GSErrCode(Int32 referenceID, API_PaletteMessageID messageID, GSIntPtr param);
+using APIPaletteControlCallBackProc = GSErrCode(Int32 referenceID, API_PaletteMessageID messageID,
+                                                GSIntPtr param);
 
 constexpr GSFlags API_PalEnabled_FloorPlan = 0x1;
 constexpr GSFlags API_PalEnabled_Section = 0x2;

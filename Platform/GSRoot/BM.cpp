@@ -61,7 +61,8 @@ GSHandle BMReallocHandle(GSHandle handle, Int32 newSize, GSFlags flags, Int32) {
         return nullptr;
     }
     auto* block = reinterpret_cast<HandleBlock*>(handle);
-    char* data = static_cast<char*>(std::realloc(block->data, newSize > 0 ? static_cast<size_t>(newSize) : 1));
+    char* data =
+        static_cast<char*>(std::realloc(block->data, newSize > 0 ? static_cast<size_t>(newSize) : 1));
     if (data == nullptr) {
         gLastError = ErrMemoryFull;
         return nullptr;
@@ -123,9 +124,15 @@ Int32 BMGetPtrSize(GSConstPtr ptr) {
     return reinterpret_cast<const PtrHeader*>(ptr - sizeof(PtrHeader))->size;
 }
 
-GSErrCode BMError() { return gLastError; }
+GSErrCode BMError() {
+    return gLastError;
+}
 
 namespace BM {
-Int64 OutstandingHandles() { return gHandles; }
-Int64 OutstandingPtrs() { return gPtrs; }
+Int64 OutstandingHandles() {
+    return gHandles;
+}
+Int64 OutstandingPtrs() {
+    return gPtrs;
+}
 } // namespace BM

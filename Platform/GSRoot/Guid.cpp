@@ -65,8 +65,8 @@ GSErrCode Guid::ConvertFromString(const char* text) {
 
 UniString Guid::ToUniString() const {
     char buffer[40];
-    std::snprintf(buffer, sizeof(buffer), "%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X", data1, data2, data3,
-                  data4[0], data4[1], data4[2], data4[3], data4[4], data4[5], data4[6], data4[7]);
+    std::snprintf(buffer, sizeof(buffer), "%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X", data1, data2,
+                  data3, data4[0], data4[1], data4[2], data4[3], data4[4], data4[5], data4[6], data4[7]);
     return UniString(buffer, CC_UTF8);
 }
 
@@ -79,11 +79,17 @@ void Guid::Generate() {
     data4[0] = static_cast<UInt8>((data4[0] & 0x3F) | 0x80);
 }
 
-bool Guid::IsNull() const { return *this == NULLGuid; }
+bool Guid::IsNull() const {
+    return *this == NULLGuid;
+}
 
-bool Guid::operator==(const Guid& other) const { return std::memcmp(this, &other, sizeof(Guid)) == 0; }
+bool Guid::operator==(const Guid& other) const {
+    return std::memcmp(this, &other, sizeof(Guid)) == 0;
+}
 
-bool Guid::operator<(const Guid& other) const { return std::memcmp(this, &other, sizeof(Guid)) < 0; }
+bool Guid::operator<(const Guid& other) const {
+    return std::memcmp(this, &other, sizeof(Guid)) < 0;
+}
 
 size_t Guid::GenerateHashValue() const {
     UInt64 a, b;
@@ -92,6 +98,8 @@ size_t Guid::GenerateHashValue() const {
     return std::hash<UInt64>()(a ^ (b * 0x9E3779B97F4A7C15ULL));
 }
 
-void Guid::SeedGenerator(UInt64 seed) { Generator().seed(seed); }
+void Guid::SeedGenerator(UInt64 seed) {
+    Generator().seed(seed);
+}
 
 } // namespace GS

@@ -186,7 +186,9 @@ bool UniString::TryFrom(const char* text, USize byteCount, GSCharCode charCode, 
     return true;
 }
 
-UniString::CStr UniString::ToCStr(GSCharCode charCode) const { return CStr(EncodeText(units, charCode)); }
+UniString::CStr UniString::ToCStr(GSCharCode charCode) const {
+    return CStr(EncodeText(units, charCode));
+}
 
 bool UniString::TryToCStr(GSCharCode charCode, std::string& result) const {
     bool ok = true;
@@ -266,12 +268,18 @@ UniString UniString::GetSuffix(USize count) const {
     return UniString(units.substr(units.size() - count));
 }
 
-UniString UniString::GetPrefix(USize count) const { return UniString(units.substr(0, count)); }
+UniString UniString::GetPrefix(USize count) const {
+    return UniString(units.substr(0, count));
+}
 
-void UniString::DeleteLast(USize count) { units.erase(units.size() - std::min<size_t>(count, units.size())); }
+void UniString::DeleteLast(USize count) {
+    units.erase(units.size() - std::min<size_t>(count, units.size()));
+}
 
 void UniString::Trim() {
-    auto isSpace = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == 0xA0; };
+    auto isSpace = [](char16_t c) {
+        return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == 0xA0;
+    };
     size_t b = 0, e = units.size();
     while (b < e && isSpace(units[b]))
         ++b;
@@ -280,6 +288,8 @@ void UniString::Trim() {
     units = units.substr(b, e - b);
 }
 
-size_t UniString::GenerateHashValue() const { return std::hash<std::u16string>()(units); }
+size_t UniString::GenerateHashValue() const {
+    return std::hash<std::u16string>()(units);
+}
 
 } // namespace GS

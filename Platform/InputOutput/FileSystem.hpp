@@ -27,7 +27,8 @@ public:
     enum OnAccessDenied { Fail = 0, Retry = 1, Ask = 2 };
 
     GSErrCode GetSpecialLocation(SpecLocId id, Location* result) const;
-    GSErrCode Delete(const Location& location, DataSafety safety = Fast, OnAccessDenied onDenied = Fail) const;
+    GSErrCode Delete(const Location& location, DataSafety safety = Fast,
+                     OnAccessDenied onDenied = Fail) const;
     GSErrCode Copy(const Location& source, const Location& target) const;
     GSErrCode Rename(const Location& source, const Location& target) const;
 };

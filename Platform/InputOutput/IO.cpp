@@ -34,8 +34,8 @@ bool LegalWindowsName(const std::string& name) {
         if (stem == r)
             return false;
     }
-    if (stem.size() == 4 && (stem.compare(0, 3, "COM") == 0 || stem.compare(0, 3, "LPT") == 0) && stem[3] >= '1' &&
-        stem[3] <= '9')
+    if (stem.size() == 4 && (stem.compare(0, 3, "COM") == 0 || stem.compare(0, 3, "LPT") == 0) &&
+        stem[3] >= '1' && stem[3] <= '9')
         return false;
     return true;
 }
@@ -102,7 +102,9 @@ File::File(const Location& location, OnNotFound onNotFound) : location(location)
     }
 }
 
-File::~File() { Close(); }
+File::~File() {
+    Close();
+}
 
 GSErrCode File::Open(OpenMode mode) {
     if (GSErrCode err = Sim::CheckFault("IO::File::Open"))

@@ -12,7 +12,9 @@
 
 namespace Sim {
 
-AddOn& GetAddOn() { return Host::Get().Piece<AddOn>(); }
+AddOn& GetAddOn() {
+    return Host::Get().Piece<AddOn>();
+}
 
 void AddOn::Teardown() {
     if (initialized)
@@ -80,8 +82,10 @@ bool LoadAddOn(const std::string& path, std::string& error) {
     }
     addOn.library = library;
     auto find = [library](const char* name) { return dlsym(library, name); };
-    addOn.entries.getExportedFuncAddrs = reinterpret_cast<GetExportedFuncAddrsProc*>(find("GetExportedFuncAddrs"));
-    addOn.entries.setImportedFuncAddrs = reinterpret_cast<SetImportedFuncAddrsProc*>(find("SetImportedFuncAddrs"));
+    addOn.entries.getExportedFuncAddrs =
+        reinterpret_cast<GetExportedFuncAddrsProc*>(find("GetExportedFuncAddrs"));
+    addOn.entries.setImportedFuncAddrs =
+        reinterpret_cast<SetImportedFuncAddrsProc*>(find("SetImportedFuncAddrs"));
     addOn.entries.checkEnvironment = reinterpret_cast<CheckEnvironmentProc*>(find("CheckEnvironment"));
     addOn.entries.registerInterface = reinterpret_cast<RegisterInterfaceProc*>(find("RegisterInterface"));
     addOn.entries.initialize = reinterpret_cast<InitializeProc*>(find("Initialize"));
@@ -145,7 +149,9 @@ GSErrCode Notify(API_NotifyElementID id, const API_Guid& guid) {
 }
 } // namespace
 
-GSErrCode NotifyNewElement(const API_Guid& guid) { return Notify(APINotifyElement_New, guid); }
+GSErrCode NotifyNewElement(const API_Guid& guid) {
+    return Notify(APINotifyElement_New, guid);
+}
 
 API_Guid PlaceElement(API_ElemTypeID type, GSErrCode* handlerResult) {
     API_Guid guid = GetDatabase().Create(type);
@@ -218,7 +224,8 @@ GSErrCode ACAPI_Register_Menu(short menuStrResID, short promptStrResID, APIMenuC
     if (GSErrCode err = Sim::CheckFault("ACAPI_Register_Menu"))
         return err;
     Sim::AddOn& addOn = Sim::GetAddOn();
-    if (addOn.ResourceString(menuStrResID, 1) == nullptr || addOn.ResourceString(promptStrResID, 1) == nullptr)
+    if (addOn.ResourceString(menuStrResID, 1) == nullptr ||
+        addOn.ResourceString(promptStrResID, 1) == nullptr)
         return APIERR_BADID;
     addOn.menus.push_back({menuStrResID, promptStrResID, menuPosCode, menuFlags, nullptr});
     return NoError;
@@ -236,7 +243,8 @@ GSErrCode ACAPI_Install_MenuHandler(short menuStrResID, APIMenuCommandProc* hand
     return APIERR_BADID;
 }
 
-GSErrCode ACAPI_Notify_CatchNewElement(const API_ToolBoxItem* elemType, APIElementEventHandlerProc* handlerProc) {
+GSErrCode ACAPI_Notify_CatchNewElement(const API_ToolBoxItem* elemType,
+                                       APIElementEventHandlerProc* handlerProc) {
     if (GSErrCode err = Sim::CheckFault("ACAPI_Notify_CatchNewElement"))
         return err;
     Sim::GetAddOn().elementHandler = handlerProc;

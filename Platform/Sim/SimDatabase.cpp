@@ -11,7 +11,9 @@
 
 namespace Sim {
 
-Database& GetDatabase() { return Host::Get().Piece<Database>(); }
+Database& GetDatabase() {
+    return Host::Get().Piece<Database>();
+}
 
 API_Guid Database::Create(API_ElemTypeID type) {
     Element element;

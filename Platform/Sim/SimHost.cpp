@@ -68,12 +68,9 @@ Host::~Host() {
 std::string Host::SpecialLocationPath(int id) const {
     // Where each special location lies on the simulated machine.
     static const std::map<int, std::string> kFolders = {
-        {1, "Users/Default/Documents"},
-        {2, "Temp"},
-        {4, "Program Files/GRAPHISOFT/ARCHICAD"},
-        {5, "Users/Default"},
-        {6, "Users/Default/AppData/Local"},
-        {7, "Users/Default/AppData/Roaming"},
+        {1, "Users/Default/Documents"},           {2, "Temp"},
+        {4, "Program Files/GRAPHISOFT/ARCHICAD"}, {5, "Users/Default"},
+        {6, "Users/Default/AppData/Local"},       {7, "Users/Default/AppData/Roaming"},
     };
     auto it = kFolders.find(id);
     return it == kFolders.end() ? std::string() : MachinePath(it->second);

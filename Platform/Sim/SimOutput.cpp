@@ -4,7 +4,9 @@
 
 namespace Sim {
 
-Output& GetOutput() { return Host::Get().Piece<Output>(); }
+Output& GetOutput() {
+    return Host::Get().Piece<Output>();
+}
 
 void Output::Report(const std::string& text, bool withDialog) {
     reports.push_back({text, withDialog});

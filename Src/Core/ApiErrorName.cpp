@@ -4,6 +4,8 @@
 
 #include <unordered_map>
 
+// clang-format off
+
 namespace {
 
 #define NAMED(code) {code, #code}
@@ -95,3 +97,4 @@ const char* ApiErrorName(GSErrCode code) {
     auto it = ErrorNames().find(code);
     return it == ErrorNames().end() ? "???" : it->second;
 }
+// clang-format on

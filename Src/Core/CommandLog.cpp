@@ -1,6 +1,7 @@
 #include "Core/CommandLog.hpp"
 #include "Core/ApiErrorName.hpp"
 #include "Core/AddOnState.hpp"
+#include "Core/HostText.hpp"
 
 #include "ACAPinc.h"
 #include "Windows.h"
@@ -29,19 +30,14 @@ std::string FormatV(const char* format, va_list args) {
     return buffer;
 }
 
-void Append(const std::string& line) { Lines().Push(GS::UniString(line.c_str(), CC_Default)); }
+void Append(const std::string& line) {
+    Lines().Push(GS::UniString(line.c_str(), CC_Default));
+}
 
 void Frame(const GS::UniString& operationName, const char* format) {
     LogSeparator();
     Log(format, operationName.ToCStr(CC_Default).Get());
     LogSeparator();
-}
-
-// Copies at most 255 units and the terminating zero into a name field.
-void CopyToField(const GS::UniString& text, GS::uchar_t (&field)[256]) {
-    size_t count = std::min<size_t>(text.GetLength(), 255);
-    std::copy_n(text.ToUStr(), count, field);
-    field[count] = 0;
 }
 
 void WriteLinesToWindow(const API_WindowInfo& identity) {
@@ -93,11 +89,31 @@ std::string FormatLogLine(const char* format, ...) {
     return line;
 }
 
-void ShowReport(const char* text) { ACAPI_WriteReport("%s", true, text ? text : ""); }
+void ShowReport(const char* text) {
+    ACAPI_WriteReport("%s", true, text ? text : "");
+}
 
 void VerboseReport(const char* text) {
     if (AddOnGlobals().verboseMode)
         ACAPI_WriteReport("%s", false, text ? text : "");
+}
+
+void ShowReportF(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string line = FormatV(format, args);
+    va_end(args);
+    ShowReport(line.c_str());
+}
+
+void VerboseReportF(const char* format, ...) {
+    if (!AddOnGlobals().verboseMode)
+        return;
+    va_list args;
+    va_start(args, format);
+    std::string line = FormatV(format, args);
+    va_end(args);
+    VerboseReport(line.c_str());
 }
 
 void DebugLog(const char* format, ...) {
@@ -125,21 +141,33 @@ void LogAndReport(const char* format, ...) {
     ShowReport(line.c_str());
 }
 
-void ClearLog() { Lines().Clear(); }
+void ClearLog() {
+    Lines().Clear();
+}
 
-void LogSeparator() { Log("%s", SeparatorLine); }
+void LogSeparator() {
+    Log("%s", SeparatorLine);
+}
 
-void LogStart(const GS::UniString& operationName) { Frame(operationName, "%s Start"); }
+void LogStart(const GS::UniString& operationName) {
+    Frame(operationName, "%s Start");
+}
 
-void LogSuccess(const GS::UniString& operationName) { Frame(operationName, "%s Success"); }
+void LogSuccess(const GS::UniString& operationName) {
+    Frame(operationName, "%s Success");
+}
 
-void LogFailed(const GS::UniString& operationName) { Frame(operationName, "%s Failed"); }
+void LogFailed(const GS::UniString& operationName) {
+    Frame(operationName, "%s Failed");
+}
 
 void ShowCommandLog(const GS::UniString& operationName) {
     ShowLogWindow(GS::UniString(LogWindowTitle), operationName);
 }
 
-const GS::Array<GS::UniString>& CommandLog() { return Lines(); }
+const GS::Array<GS::UniString>& CommandLog() {
+    return Lines();
+}
 
 #if AC_VERSION >= 22
 
@@ -160,16 +188,15 @@ void ShowLogWindow(const GS::UniString& title, const GS::UniString& operationNam
 
     GS::UniString windowTitle =
         title + " - " + operationName + ": " + GS::UniString(std::to_string(openWindows.GetSize()).c_str());
-    CopyToField(windowTitle, windowPars.wTitle);
-    CopyToField(windowTitle, windowPars.wFile);
+    CopyToHostField(windowTitle, windowPars.wTitle);
+    CopyToHostField(windowTitle, windowPars.wFile);
 
     GSErrCode err = ACAPI_Database(APIDb_NewWindowID, &windowPars);
     std::string idText = userRefId.ToUniString().ToCStr(CC_Default).Str();
     if (err == APIERR_WINDEXIST) {
-        ShowReport(FormatLogLine("API window with userRefId %s already exists.", idText.c_str()).c_str());
+        ShowReportF("API window with userRefId %s already exists.", idText.c_str());
     } else if (err != NoError) {
-        ShowReport(
-            FormatLogLine("Cannot open %s window with userRefId %s.", LogWindowTypeName, idText.c_str()).c_str());
+        ShowReportF("Cannot open %s window with userRefId %s.", LogWindowTypeName, idText.c_str());
     } else {
         API_WindowInfo identity = {APIWind_MyTextID, 0, windowPars.userRefId};
         WriteLinesToWindow(identity);
@@ -189,16 +216,14 @@ void ShowLogWindow(const GS::UniString& title, const GS::UniString& operationNam
     windowPars.userRefCon = slot;
     GS::UniString windowTitle =
         title + " - " + operationName + ": " + GS::UniString(std::to_string(slot).c_str());
-    CopyToField(windowTitle, windowPars.wTitle);
-    CopyToField(windowTitle, windowPars.wFile);
+    CopyToHostField(windowTitle, windowPars.wTitle);
+    CopyToHostField(windowTitle, windowPars.wFile);
 
     GSErrCode err = ACAPI_Database(APIDb_NewWindowID, &windowPars);
     if (err == APIERR_WINDEXIST) {
-        ShowReport(FormatLogLine("API window with userRefCon %ld already exists.", static_cast<long>(slot)).c_str());
+        ShowReportF("API window with userRefCon %ld already exists.", static_cast<long>(slot));
     } else if (err != NoError) {
-        ShowReport(FormatLogLine("Cannot open %s window with userRefCon %ld.", LogWindowTypeName,
-                                 static_cast<long>(slot))
-                       .c_str());
+        ShowReportF("Cannot open %s window with userRefCon %ld.", LogWindowTypeName, static_cast<long>(slot));
     } else {
         WindowSlots()[static_cast<UIndex>(slot - 1)].inUse = true;
         API_WindowInfo identity = {APIWind_MyTextID, slot, APINULLGuid};

@@ -16,6 +16,9 @@ std::string FormatLogLine(const char* format, ...) LOG_PRINTF(1, 2);
 // Texts are written unchanged; a '%' in them is no directive.
 void ShowReport(const char* text);
 void VerboseReport(const char* text);
+// The same, formatted printf-style into one line.
+void ShowReportF(const char* format, ...) LOG_PRINTF(1, 2);
+void VerboseReportF(const char* format, ...) LOG_PRINTF(1, 2);
 
 void DebugLog(const char* format, ...) LOG_PRINTF(1, 2);
 void Log(const char* format, ...) LOG_PRINTF(1, 2);

@@ -105,7 +105,7 @@ StatusCode ParseAttributeList(const Json::Value& request, GS::Array<JsonGdlParam
     const Json::Value& list = request.isObject() ? request[AttributeListKey] : Json::Value::nullSingleton();
     if (!list.isArray()) {
         response = ErrorJson(AttributeArrayError);
-        VerboseReport(FormatLogLine("Warning: %s parameter is not a array.", AttributeListKey).c_str());
+        VerboseReportF("Warning: %s parameter is not a array.", AttributeListKey);
         return StatusJsonFormatError;
     }
     VerboseReport("Following attributes have arrived with the request:");
@@ -125,34 +125,26 @@ StatusCode ParseAttributeList(const Json::Value& request, GS::Array<JsonGdlParam
         const Json::Value& value = entry["value"];
         JsonGdlParameter parameter;
         if (!CopyField(name, parameter.name)) {
-            VerboseReport(
-                FormatLogLine("!! ERR with param %s, the name is too long !!", name.c_str()).c_str());
+            VerboseReportF("!! ERR with param %s, the name is too long !!", name.c_str());
             continue;
         }
         if (IsScalarNumber(value)) {
             parameter.number = AsNumber(value);
-            VerboseReport(
-                FormatLogLine("  *  name=%s / value=%g  *", parameter.name, parameter.number).c_str());
+            VerboseReportF("  *  name=%s / value=%g  *", parameter.name, parameter.number);
         } else if (value.isString()) {
             if (!CopyField(value.asString(), parameter.text)) {
-                VerboseReport(
-                    FormatLogLine("!! ERR with param %s, the text value is too long !!", parameter.name)
-                        .c_str());
+                VerboseReportF("!! ERR with param %s, the text value is too long !!", parameter.name);
                 continue;
             }
-            VerboseReport(
-                FormatLogLine("  *  name=%s / value=%s  *", parameter.name, parameter.text).c_str());
+            VerboseReportF("  *  name=%s / value=%s  *", parameter.name, parameter.text);
         } else if (value.isArray()) {
             if (!ReadArrayValue(value, parameter)) {
-                VerboseReport(FormatLogLine("!! ERR with param %s, value type inside array is unknown !!",
-                                            parameter.name)
-                                  .c_str());
+                VerboseReportF("!! ERR with param %s, value type inside array is unknown !!", parameter.name);
                 continue;
             }
-            VerboseReport(FormatLogLine("  *  name=%s / value=[array]  *", parameter.name).c_str());
+            VerboseReportF("  *  name=%s / value=[array]  *", parameter.name);
         } else {
-            VerboseReport(
-                FormatLogLine("!! ERR with param %s, value type is unknown !!", parameter.name).c_str());
+            VerboseReportF("!! ERR with param %s, value type is unknown !!", parameter.name);
             continue;
         }
         parameters.Push(std::move(parameter));

@@ -1,6 +1,7 @@
 #include "Json/JsonReaders.hpp"
 
 #include "Core/CommandLog.hpp"
+#include "Core/Units.hpp"
 
 #include <cstring>
 #include <string>
@@ -10,9 +11,6 @@ namespace {
 
 // The readers' own copy of a text: 511 bytes and the terminating NUL.
 constexpr size_t JsonTextBufferSize = 512;
-
-constexpr double MillimetresToMetres = 0.001;
-constexpr double DegreesToRadians = 0.017453292519943295;
 
 #define MALFORMED_LINE "Error: %s parameter in json object is malformed, it should be "
 
@@ -141,11 +139,11 @@ StatusCode GetJsonReal(const Json::Value& object, const char* key, double& targe
 }
 
 StatusCode GetJsonLength(const Json::Value& object, const char* key, double& target, bool required) {
-    return ReadScaledReal(object, key, MillimetresToMetres, target, required);
+    return ReadScaledReal(object, key, MetresPerMillimetre, target, required);
 }
 
 StatusCode GetJsonAngle(const Json::Value& object, const char* key, double& target, bool required) {
-    return ReadScaledReal(object, key, DegreesToRadians, target, required);
+    return ReadScaledReal(object, key, RadiansPerDegree, target, required);
 }
 
 StatusCode GetJsonInt(const Json::Value& object, const char* key, Int32& target, bool required) {
@@ -235,9 +233,7 @@ StatusCode GetJsonGuid(const Json::Value& object, const char* key, API_Guid& tar
 StatusCode GetJsonColor(const Json::Value& object, const char* key, API_RGBColor& target) {
     const Json::Value color = object.get(key, Json::Value("-"));
     if (!color.isObject()) {
-        VerboseReport(
-            FormatLogLine("Warning: %s parameter is not a color object, default value will be used.", key)
-                .c_str());
+        VerboseReportF("Warning: %s parameter is not a color object, default value will be used.", key);
         target.f_red = target.f_green = target.f_blue = 0.5;
         return StatusOk;
     }

@@ -7,12 +7,11 @@
 #include "Library/LibPartParameters.hpp"
 #include "Library/LibPartSearch.hpp"
 #include "Library/LibPartSubtypes.hpp"
+#include "Core/Units.hpp"
 
 #include "ACAPinc.h"
 
 namespace {
-
-constexpr double MillimetresToMetres = 0.001;
 
 const char* TypeLine(API_ElemTypeID type) {
     switch (type) {
@@ -33,17 +32,13 @@ void ApplyParameter(API_AddParType& param, const JsonGdlParameter& value) {
     if (param.typeMod == API_ParSimple) {
         if (param.typeID == APIParT_CString) {
             SetParameterText(param, value.text);
-            VerboseReport(
-                FormatLogLine("  +  parameter for library part is found and set (name=%s ; value=%s)",
-                              value.name, value.text)
-                    .c_str());
+            VerboseReportF("  +  parameter for library part is found and set (name=%s ; value=%s)",
+                           value.name, value.text);
         } else {
-            VerboseReport(
-                FormatLogLine("  +  parameter for library part is found and set (name=%s ; value=%g)",
-                              value.name, value.number)
-                    .c_str());
+            VerboseReportF("  +  parameter for library part is found and set (name=%s ; value=%g)",
+                           value.name, value.number);
             param.value.real =
-                param.typeID == APIParT_Length ? value.number * MillimetresToMetres : value.number;
+                param.typeID == APIParT_Length ? value.number * MetresPerMillimetre : value.number;
         }
         return;
     }
@@ -51,32 +46,25 @@ void ApplyParameter(API_AddParType& param, const JsonGdlParameter& value) {
         return;
     bool extended = false;
     if (param.typeID == APIParT_CString) {
-        VerboseReport(
-            FormatLogLine("  +  parameter for library part is found and set (name=%s ; value=[string array])",
-                          value.name)
-                .c_str());
+        VerboseReportF("  +  parameter for library part is found and set (name=%s ; value=[string array])",
+                       value.name);
         SetTextArray(param, value.stringRows, extended);
     } else {
-        VerboseReport(
-            FormatLogLine(
-                "  +  parameter for library part is found and set (name=%s ; value=[numerical array])",
-                value.name)
-                .c_str());
+        VerboseReportF("  +  parameter for library part is found and set (name=%s ; value=[numerical array])",
+                       value.name);
         SetNumberArray(param, value.numberRows, extended);
     }
     if (extended)
-        VerboseReport(FormatLogLine("WARNING! Size of array parameter part was extended (param name=%s; "
-                                    "dimension1=%d; dimension2=%d)",
-                                    value.name, static_cast<int>(param.dim1), static_cast<int>(param.dim2))
-                          .c_str());
+        VerboseReportF("WARNING! Size of array parameter part was extended (param name=%s; "
+                       "dimension1=%d; dimension2=%d)",
+                       value.name, static_cast<int>(param.dim1), static_cast<int>(param.dim2));
 }
 
 } // namespace
 
 StatusCode LoadLibPartDefaults(const GS::UniString& name, const GS::UniString& subcategory,
                                const GS::Array<JsonGdlParameter>& parameters) {
-    VerboseReport(
-        FormatLogLine("Searching for library part with name = %s", name.ToCStr(CC_UTF8).Get()).c_str());
+    VerboseReportF("Searching for library part with name = %s", name.ToCStr(CC_UTF8).Get());
     GS::UniString searchName = name;
     if (searchName.EndsWith(GS::UniString(".gsm")))
         searchName.DeleteLast(4);
@@ -85,13 +73,11 @@ StatusCode LoadLibPartDefaults(const GS::UniString& name, const GS::UniString& s
         VerboseReport("Library part is not found.");
         return StatusLibPartError;
     }
-    VerboseReport(
-        FormatLogLine("Library part is successfully found, index = %d", static_cast<int>(libPart.index))
-            .c_str());
+    VerboseReportF("Library part is successfully found, index = %d", static_cast<int>(libPart.index));
     RememberLibPart(libPart.index, subcategory.ToCStr(CC_UTF8).Get());
 
     std::string subtype(libPart.parentUnID, strnlen(libPart.parentUnID, BracedGuidLength));
-    VerboseReport(FormatLogLine("The subtype GUID of the library part is: %s", subtype.c_str()).c_str());
+    VerboseReportF("The subtype GUID of the library part is: %s", subtype.c_str());
     API_ElemTypeID type = GetLibPartElemType(libPart.parentUnID);
     if (const char* line = TypeLine(type)) {
         VerboseReport(line);

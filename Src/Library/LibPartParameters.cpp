@@ -1,4 +1,5 @@
 #include "Library/LibPartParameters.hpp"
+#include "Core/HostText.hpp"
 
 #include "Core/GdlParameterMemo.hpp"
 
@@ -21,10 +22,7 @@ API_AddParType* FindParameter(API_AddParType** params, const char* name) {
 }
 
 void SetParameterText(API_AddParType& param, const char* utf8) {
-    GS::UniString text(utf8, CC_UTF8);
-    size_t count = std::min<size_t>(text.GetLength(), API_UAddParStrLen - 1);
-    std::memset(param.value.uStr, 0, sizeof(param.value.uStr));
-    std::copy_n(text.ToUStr(), count, param.value.uStr);
+    CopyToHostField(GS::UniString(utf8, CC_UTF8), param.value.uStr);
 }
 
 namespace {

@@ -107,8 +107,7 @@ void HandleLoadRequest(const Json::Value& request, std::string& response) {
         response = ErrorJson(JsonObjectError);
         return;
     }
-    VerboseReport(
-        FormatLogLine("Requested library to load: %s", TextOr(object, "url", MissingText).c_str()).c_str());
+    VerboseReportF("Requested library to load: %s", TextOr(object, "url", MissingText).c_str());
 
     bool builtin = false;
     if (GetJsonBool(object, "builtin", builtin, false) != StatusOk)

@@ -79,9 +79,7 @@ bool WriteLibraryFile(const IO::Location& target, const std::vector<char>& bytes
     if (err != NoError) {
         if (FileExists(temporary))
             IO::fileSystem.Delete(temporary);
-        ShowReport(FormatLogLine("Library file cannot be written: '%s'",
-                                 target.ToDisplayText().ToCStr(CC_Default).Get())
-                       .c_str());
+        ShowReportF("Library file cannot be written: '%s'", target.ToDisplayText().ToCStr(CC_Default).Get());
         return false;
     }
     return true;
@@ -252,7 +250,7 @@ bool DownloadFile(const char* url, const char* filePath) {
     code = curl_easy_perform(curl);
     if (code != CURLE_OK) {
         if (body.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
-            ShowReport(FormatLogLine("Library file is larger than %zu bytes.", limits.maxBodyBytes).c_str());
+            ShowReportF("Library file is larger than %zu bytes.", limits.maxBodyBytes);
         else
             ReportCurlError(code, errorText);
         return false;
@@ -269,7 +267,7 @@ bool DownloadFile(const char* url, const char* filePath) {
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     if (status < 200 || status > 299) {
-        ShowReport(FormatLogLine("Library file download error (HTTP status %ld).", status).c_str());
+        ShowReportF("Library file download error (HTTP status %ld).", status);
         return false;
     }
     return WriteLibraryFile(IO::Location(filePath), body.bytes);
@@ -281,11 +279,10 @@ bool DownloadLibraryFile(const char* url, IO::Location& fileLocation) {
     if (slash == GS::UniString::MaxUIndex)
         return false;
     GS::UniString fileName = urlText.GetSuffix(urlText.GetLength() - slash - 1);
-    VerboseReport(FormatLogLine("Filename of library = %s", fileName.ToCStr(CC_Default).Get()).c_str());
+    VerboseReportF("Filename of library = %s", fileName.ToCStr(CC_Default).Get());
     // The name comes from the web; it must not reach outside the download folder.
     if (!IsPlainFileName(fileName)) {
-        ShowReport(
-            FormatLogLine("Library file name is not valid: '%s'", fileName.ToCStr(CC_Default).Get()).c_str());
+        ShowReportF("Library file name is not valid: '%s'", fileName.ToCStr(CC_Default).Get());
         return false;
     }
     const std::string& folderPath = AddOnGlobals().downloadFolderPath;

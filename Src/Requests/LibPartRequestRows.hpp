@@ -2,7 +2,7 @@
 #ifndef LIBPARTREQUESTROWS_HPP
 #define LIBPARTREQUESTROWS_HPP
 
-#include "Stavnik/RequestDispatcher.hpp"
+#include "Requests/RequestContext.hpp"
 
 StatusCode GetAllRequest(const RequestContext& context, std::string& response);
 StatusCode GetSelectionRequest(const RequestContext& context, std::string& response);

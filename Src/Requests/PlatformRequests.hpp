@@ -2,7 +2,7 @@
 #ifndef PLATFORMREQUESTS_HPP
 #define PLATFORMREQUESTS_HPP
 
-#include "Stavnik/RequestDispatcher.hpp"
+#include "Requests/RequestContext.hpp"
 
 StatusCode GetCadPlatform(const RequestContext& context, std::string& response);
 StatusCode GetProjectMetadata(const RequestContext& context, std::string& response);

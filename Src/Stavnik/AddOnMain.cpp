@@ -1,7 +1,7 @@
 // The add-on's entry points, its menu item and its notification handlers.
 #include "Core/AddOnState.hpp"
 #include "Stavnik/EntryGuard.hpp"
-#include "Stavnik/BrowserProcess.hpp"
+#include "Stavnik/BrowserHostIdentity.hpp"
 #include "Stavnik/ConfigFile.hpp"
 #include "Stavnik/Palette.hpp"
 #include "Core/ResourceIds.hpp"

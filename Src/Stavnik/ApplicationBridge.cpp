@@ -1,6 +1,6 @@
 #include "Stavnik/ApplicationBridge.hpp"
 #include "Core/AddOnState.hpp"
-#include "Stavnik/BrowserProcess.hpp"
+#include "Stavnik/BrowserHostIdentity.hpp"
 #include "Stavnik/RequestDispatcher.hpp"
 #include "Core/CommandLog.hpp"
 #include "Json/JsonEscape.hpp"
@@ -97,6 +97,23 @@ std::string ResponseEnvelope(const std::string& id, const std::string& response)
     return "{\"id\":\"" + EscapeJsonString(id) +
            "\", \"status\":\"Success\", \"progress\":100, \"response\":\"" + EscapeJsonString(response) +
            "\", \"errorMessage\":\"\"}";
+}
+
+void AttachBridge(HWND paletteWindow) {
+    AddOnState& state = AddOnGlobals();
+    // A palette that the host closed and opened again has a new window, which
+    // must answer the bridge too, or no browser host could reach the add-on again.
+    // Windows may give the new window the old one's handle, so its procedure tells.
+    if (state.previousWindowProc == nullptr || state.bridgeWindow != paletteWindow ||
+        GetWindowLongPtrA(paletteWindow, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(&BridgeWindowProc)) {
+        LONG_PTR previous =
+            SetWindowLongPtrA(paletteWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&BridgeWindowProc));
+        if (previous != 0) {
+            state.previousWindowProc = reinterpret_cast<WNDPROC>(previous);
+            state.bridgeWindow = paletteWindow;
+        }
+    }
+    RegisterWindowMessageA(BridgeMessageName);
 }
 
 LRESULT CALLBACK BridgeWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -10,6 +10,9 @@
 // Larger payloads are dropped unread; a model document stays far below it.
 constexpr DWORD MaxBridgePayloadSize = 256u * 1024u * 1024u;
 
+// Subclasses the palette's window so that its procedure answers the bridge.
+void AttachBridge(HWND paletteWindow);
+
 LRESULT CALLBACK BridgeWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The reply envelope of a request's Id and response text.

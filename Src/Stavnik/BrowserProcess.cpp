@@ -1,14 +1,12 @@
 #include "Stavnik/BrowserProcess.hpp"
 #include "Core/AddOnState.hpp"
-#include "Stavnik/ApplicationBridge.hpp"
-#include "Stavnik/Palette.hpp"
-#include "Stavnik/PelistoConfig.hpp"
 #include "Core/CommandLog.hpp"
+#include "Stavnik/ApplicationBridge.hpp"
+#include "Stavnik/BrowserHostIdentity.hpp"
+#include "Stavnik/PelistoConfig.hpp"
 
 #include <climits>
 #include <vector>
-
-const char* const BridgeMessageName = "Quillane Pelisto ApplicationBridge";
 
 namespace {
 
@@ -89,8 +87,7 @@ void StartBrowserHost(const std::wstring& program, const std::wstring& commandLi
     if (!ShellExecuteExW(&info)) {
         // A start that failed leaves the button working, so the user can try again.
         state.browserStartPending = 0;
-        ShowReport(
-            FormatLogLine("Error: ShellExecuteExW: %lu", static_cast<unsigned long>(GetLastError())).c_str());
+        ShowReportF("Error: ShellExecuteExW: %lu", static_cast<unsigned long>(GetLastError()));
         return;
     }
     if (info.hProcess != nullptr) {
@@ -112,38 +109,11 @@ std::wstring ToWideString(const std::string& text) {
     return wide;
 }
 
-bool IsBrowserHostWindow(HWND window) {
-    DWORD browserProcessId = AddOnGlobals().browserProcessId;
-    if (window == nullptr || browserProcessId == 0)
-        return false;
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    return owner == browserProcessId;
-}
-
-bool BrowserWindowIsOurs() {
-    return IsBrowserHostWindow(AddOnGlobals().browserWindow);
-}
-
-void StartBrowserProcess() {
+void StartBrowserProcess(HWND paletteWindow) {
     AddOnState& state = AddOnGlobals();
-    SVPalette* palette = GetPalette();
-    if (palette == nullptr)
+    if (paletteWindow == nullptr)
         return;
-    HWND paletteWindow = static_cast<HWND>(palette->GetWindow());
-    // A palette that the host closed and opened again has a new window, which
-    // must answer the bridge too, or no browser host could reach the add-on again.
-    // Windows may give the new window the old one's handle, so its procedure tells.
-    if (state.previousWindowProc == nullptr || state.bridgeWindow != paletteWindow ||
-        GetWindowLongPtrA(paletteWindow, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(&BridgeWindowProc)) {
-        LONG_PTR previous =
-            SetWindowLongPtrA(paletteWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&BridgeWindowProc));
-        if (previous != 0) {
-            state.previousWindowProc = reinterpret_cast<WNDPROC>(previous);
-            state.bridgeWindow = paletteWindow;
-        }
-    }
-    RegisterWindowMessageA(BridgeMessageName);
+    AttachBridge(paletteWindow);
 
     std::wstring addOnFolder;
     bool moduleFound = false;

@@ -55,9 +55,9 @@ void SVPalette::PanelCloseRequested(const DG::PanelCloseRequestEvent&, bool*) {
 }
 
 void SVPalette::ButtonClicked(const DG::ButtonClickEvent&) {
-    GuardEntry(0, [] {
+    GuardEntry(0, [this] {
         if (AddOnGlobals().browserStartPending != 1)
-            StartBrowserProcess();
+            StartBrowserProcess(static_cast<HWND>(GetWindow()));
         return 0;
     });
 }

@@ -4,6 +4,7 @@
 #define REQUESTDISPATCHER_HPP
 
 #include "Core/StatusCode.hpp"
+#include "Requests/RequestContext.hpp"
 
 #include <json/json.h>
 
@@ -18,17 +19,6 @@ bool ParseJsonText(const std::string& text, Json::Value& root);
 // Response texts are UTF-8.
 void HandleRequest(const std::string& requestText, std::string& response,
                    const std::string& platformPluginName, const std::string& platformPluginVersion);
-
-// What an operation gets of its request.
-struct RequestContext {
-    const Json::Value& request;
-    const std::string& platformPluginName;
-    const std::string& platformPluginVersion;
-};
-
-// Writes its success text into `response`; a non-zero status is answered with
-// its StatusJson instead.
-using RequestOperation = StatusCode (*)(const RequestContext& context, std::string& response);
 
 struct VerbRow {
     const char* verb;

@@ -22,7 +22,9 @@ void ResetAddOnState() {
     ClearLibPartCache();
 }
 
-std::string ModulePath() { return QUILLANE_MODULE_PATH; }
+std::string ModulePath() {
+    return QUILLANE_MODULE_PATH;
+}
 
 std::string ModulePathOfVersion(int version) {
     std::string path = ModulePath();
@@ -52,8 +54,8 @@ void HostFixture::StartInProcessAddOn(const std::string& folder) {
     moduleFolder = Sim::Host::Get().MachinePath(folder);
     const Sim::ModuleEntries entries = TestSupport::LinkedAddOnEntries();
     std::string error;
-    ASSERT_TRUE(Sim::AttachAddOn(entries, moduleFolder + "/Quillane_" + std::to_string(AC_VERSION) + "_x64_eng.so",
-                                 error))
+    ASSERT_TRUE(Sim::AttachAddOn(
+        entries, moduleFolder + "/Quillane_" + std::to_string(AC_VERSION) + "_x64_eng.so", error))
         << error;
     ASSERT_TRUE(Sim::StartAddOn(error)) << error;
 }

@@ -14,17 +14,22 @@ extern "C" __attribute__((visibility("default"))) GSErrCode GetExportedFuncAddrs
     return NoError;
 }
 
-extern "C" __attribute__((visibility("default"))) GSErrCode SetImportedFuncAddrs(const API_HostImports* imports) {
+extern "C" __attribute__((visibility("default"))) GSErrCode
+SetImportedFuncAddrs(const API_HostImports* imports) {
     if (imports == nullptr || imports->apiVersion != API_KitVersion)
         return APIERR_MODULCMDVERSNOTSUPPORTED;
     gModuleToken = imports->moduleToken;
     return NoError;
 }
 
-GSResModule ACAPI_GetOwnResModule() { return gModuleToken; }
+GSResModule ACAPI_GetOwnResModule() {
+    return gModuleToken;
+}
 
 GSErrCode ACAPI_GetOwnLocation(IO::Location* ownFileLoc) {
     return ACAPIHost_GetModuleLocation(gModuleToken, ownFileLoc);
 }
 
-GSErrCode ACAPI_KeepInMemory(bool keepIt) { return ACAPIHost_KeepInMemory(gModuleToken, keepIt); }
+GSErrCode ACAPI_KeepInMemory(bool keepIt) {
+    return ACAPIHost_KeepInMemory(gModuleToken, keepIt);
+}

@@ -49,10 +49,8 @@ StatusCode BimMetaInfo::FromJson(const Json::Value& item) {
     GS::UniString trimmed = name;
     trimmed.Trim();
     if (trimmed.IsEmpty()) {
-        VerboseReport(
-            FormatLogLine("Error: %s parameter in json object is malformed, it should be a non-empty string.",
-                          NameKey)
-                .c_str());
+        VerboseReportF("Error: %s parameter in json object is malformed, it should be a non-empty string.",
+                       NameKey);
         return StatusJsonFormatError;
     }
     if (StatusCode status = GetJsonInt(item, ValueTypeKey, valueType, true))

@@ -2,6 +2,8 @@
 #include "Bim/Attributes/AttributeHandler.hpp"
 #include "Core/CommandLog.hpp"
 #include "Json/JsonReaders.hpp"
+#include "Core/Units.hpp"
+#include "Core/HostText.hpp"
 
 #include "BM.hpp"
 #include "Round.hpp"
@@ -14,10 +16,6 @@ namespace Bim {
 
 namespace {
 
-constexpr double MillimetresPerMetre = 1000.0;
-constexpr double MetresPerMillimetre = 0.001;
-constexpr double DegreesPerRadian = 57.29577951308232;
-constexpr double RadiansPerDegree = 0.017453292519943295;
 constexpr double RealTolerance = 1e-5;
 
 const char* const IdKey = "id";
@@ -50,14 +48,6 @@ UInt32 KindOfApiType(UInt32 type, UInt32 unchanged) {
     default:
         return unchanged;
     }
-}
-
-// A UTF-16 text of a fixed field, up to its NUL or the field's end.
-template <size_t N> GS::UniString FieldText(const GS::uchar_t (&field)[N]) {
-    size_t length = 0;
-    while (length < N && field[length] != 0)
-        ++length;
-    return GS::UniString(std::u16string(field, length));
 }
 
 UInt32 KindOfJsonNumber(const Json::Value& value) {
@@ -134,7 +124,7 @@ BimGdlParam::BimGdlParam(const API_AddParType& param) {
 
 void BimGdlParam::FromApi(const API_AddParType& param) {
     name = GS::UniString(param.name, static_cast<USize>(strnlen(param.name, sizeof(param.name))), CC_Default);
-    description = FieldText(param.uDescname);
+    description = HostFieldText(param.uDescname);
     apiType = static_cast<UInt32>(param.typeID);
     if (param.typeMod == API_ParSimple)
         isArray = false;
@@ -144,7 +134,7 @@ void BimGdlParam::FromApi(const API_AddParType& param) {
 
     if (param.typeMod == API_ParSimple) {
         if (apiType == APIParT_CString)
-            stringValue = FieldText(param.value.uStr);
+            stringValue = HostFieldText(param.value.uStr);
         else
             numValue = param.value.real;
         return;

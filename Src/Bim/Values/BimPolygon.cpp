@@ -3,6 +3,7 @@
 #include "Core/CommandLog.hpp"
 #include "Json/JsonReaders.hpp"
 #include "Core/MemoHolder.hpp"
+#include "Core/Units.hpp"
 
 #include "BM.hpp"
 
@@ -14,7 +15,6 @@ namespace Bim {
 
 namespace {
 
-constexpr double MillimetresPerMetre = 1000.0;
 constexpr double PointTolerance = 1e-6;
 constexpr double ArcAngleTolerance = 1e-5;
 
@@ -227,7 +227,7 @@ StatusCode GetJsonLocation(const Json::Value& object, API_Coord3D& target, bool 
     }
     if (!required)
         return StatusOk;
-    VerboseReport(FormatLogLine("Warning: %s parameter is not a coord3d object.", LocationKey).c_str());
+    VerboseReportF("Warning: %s parameter is not a coord3d object.", LocationKey);
     return StatusJsonFormatError;
 }
 
@@ -248,7 +248,7 @@ StatusCode GetJsonPolygonList(const Json::Value& object, BimPolygonList& target,
     if (!list.isArray()) {
         if (!required)
             return StatusOk;
-        VerboseReport(FormatLogLine("Warning: %s parameter is not a array.", PolygonListKey).c_str());
+        VerboseReportF("Warning: %s parameter is not a array.", PolygonListKey);
         return StatusJsonFormatError;
     }
     for (Json::ArrayIndex k = 0; k < list.size(); ++k) {
@@ -263,9 +263,8 @@ StatusCode GetJsonPolygonList(const Json::Value& object, BimPolygonList& target,
             contour.Push(segment);
         }
         if (!IsClosedContour(contour)) {
-            VerboseReport(FormatLogLine("Warning: %s contour %u is empty or not closed.", PolygonListKey,
-                                        static_cast<unsigned>(k))
-                              .c_str());
+            VerboseReportF("Warning: %s contour %u is empty or not closed.", PolygonListKey,
+                           static_cast<unsigned>(k));
             return StatusJsonFormatError;
         }
         target.Push(std::move(contour));

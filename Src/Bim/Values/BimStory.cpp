@@ -1,5 +1,6 @@
 #include "Bim/Values/BimStory.hpp"
 #include "Json/JsonReaders.hpp"
+#include "Core/Units.hpp"
 
 namespace Bim {
 
@@ -7,7 +8,6 @@ namespace {
 const char* const NameKey = "name";
 const char* const UniqueIdKey = "uniqueId";
 const char* const LevelKey = "level";
-constexpr double MillimetresPerMetre = 1000.0;
 } // namespace
 
 StatusCode BimStory::FromJson(const Json::Value& object) {

@@ -1,6 +1,7 @@
 #include "Bim/Values/BimStoryCommands.hpp"
 #include "Core/ApiErrorName.hpp"
 #include "Core/CommandLog.hpp"
+#include "Core/HostText.hpp"
 #include "BM.hpp"
 
 #include "HashTable.hpp"
@@ -16,17 +17,8 @@ namespace {
 constexpr double LevelTolerance = 1e-5;
 
 // Story names go to the host as plain text, at most 255 characters and the NUL.
-void CopyName(const GS::UniString& name, GS::uchar_t (&field)[API_StoryNameLen]) {
-    size_t count = std::min<size_t>(name.GetLength(), API_StoryNameLen - 1);
-    std::copy_n(name.ToUStr(), count, field);
-    field[count] = 0;
-}
-
 GS::UniString NameOf(const API_StoryType& record) {
-    size_t count = 0;
-    while (count < static_cast<size_t>(API_StoryNameLen) && record.uName[count] != 0)
-        ++count;
-    return GS::UniString(std::u16string(record.uName, count));
+    return HostFieldText(record.uName);
 }
 
 std::string Text(const GS::UniString& name) {
@@ -115,7 +107,7 @@ GSErrCode InsertStory(double level, const GS::UniString& name, API_StoryCmdID ac
         command.elevation = level;
     }
     if (!name.IsEmpty())
-        CopyName(name, command.uName);
+        CopyToHostField(name, command.uName);
     if (GSErrCode err = SendStoryCommand(command, "Error: Cannot change story: %s"))
         return err;
     newIndex = static_cast<short>(above ? command.index + 1 : command.index - 1);
@@ -141,7 +133,7 @@ GSErrCode ChangeStoryName(short index, const GS::UniString& name) {
     API_StoryCmdType command = {};
     command.action = APIStory_Rename;
     command.index = index;
-    CopyName(name, command.uName);
+    CopyToHostField(name, command.uName);
     return SendStoryCommand(command, "Error: Cannot change story name: %s");
 }
 
