@@ -98,6 +98,9 @@ StatusCode BimElement::FromJson(const Json::Value& object) {
     if (!infos.isArray())
         return ReportMalformedArray(ElementKeys::MetaInfo);
     for (Json::ArrayIndex i = 0; i < infos.size(); ++i) {
+        // The item reader takes objects only.
+        if (!infos[i].isObject())
+            return StatusJsonFormatError;
         BimMetaInfo info;
         if (StatusCode status = info.FromJson(infos[i]))
             return status;
