@@ -154,7 +154,7 @@ TEST(ArchicadSim, PlaysTheExampleSession) {
 
 TEST(ArchicadSim, RawLinesAreWholePayloads) {
     SessionFile session("hwnd:1\nclose:\n# {\"Id\":\"comment\"}\n\n[1]\nnot json\n"
-                        "{\"Id\":\"x\",\"Request\":\"{\\\"verb\\\":\\\"GET-PROJECT\\\"}\"}\r\n{\"Id\":5}\n");
+                        "{\"Id\":\"x\",\"Request\":\"{\\\"verb\\\":\\\"GET-NOTHING\\\"}\"}\r\n{\"Id\":5}\n");
     std::vector<std::string> lines = ReplyLines("--raw " + Quoted(session.path));
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], Envelope("x", "{\"status\":\"ERR\",\"message\":\"invalid verb in request\"}"));
