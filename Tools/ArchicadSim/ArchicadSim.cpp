@@ -5,11 +5,14 @@
 #include "SimBrowserHost.hpp"
 #include "SimDesktop.hpp"
 #include "SimDialogs.hpp"
+#include "SimFixtureProject.hpp"
 #include "SimHost.hpp"
 #include "SimOutput.hpp"
 #include "SimToolbox.hpp"
+#include "SessionActions.hpp"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -34,13 +37,45 @@ std::string DefaultAddOnPath(const char* argv0) {
 }
 
 void Usage() {
-    std::fprintf(stderr, "usage: %s [--addon FILE] [--root DIR] [--raw] [SESSION]\n", ProgramName());
+    std::fprintf(stderr,
+                 "usage: %s [--addon FILE] [--root DIR] [--raw] [--project fixture|generated:N] [SESSION]\n"
+                 "session lines beginning with '@' are actions between requests:\n%s",
+                 ProgramName(), SessionActionsUsage().c_str());
+}
+
+// The most elements the generator is asked for.
+constexpr unsigned long MaxGeneratedElements = 1000000;
+
+// "fixture" or "generated:N": the project the session starts from.
+bool BuildProject(const std::string& project) {
+    if (project.empty())
+        return true;
+    if (project == "fixture") {
+        Sim::BuildFixtureProject();
+        std::fprintf(stderr, "%s: the fixture project is open\n", ProgramName());
+        return true;
+    }
+    const std::string prefix = "generated:";
+    if (project.compare(0, prefix.size(), prefix) == 0) {
+        const std::string count = project.substr(prefix.size());
+        char* end = nullptr;
+        unsigned long n = std::strtoul(count.c_str(), &end, 10);
+        if (!count.empty() && count[0] != '-' && *end == '\0' && n > 0 && n <= MaxGeneratedElements) {
+            Sim::GenerateModel(n);
+            std::fprintf(stderr, "%s: a generated project of %lu elements is open\n", ProgramName(), n);
+            return true;
+        }
+    }
+    std::fprintf(stderr, "%s: --project takes fixture or generated:N (N from 1 to %lu), not '%s'\n",
+                 ProgramName(), MaxGeneratedElements, project.c_str());
+    return false;
 }
 
 struct Options {
     std::string addOnPath;
     std::string root;
     bool raw = false;
+    std::string project;
     std::string session; // empty: standard input
 };
 
@@ -63,6 +98,10 @@ void PlaySession(std::istream& session, bool raw) {
             line.pop_back();
         if (line.empty() || line[0] == '#')
             continue;
+        if (line[0] == '@') {
+            RunSessionAction(line, ProgramName());
+            continue;
+        }
         if (raw)
             browser.SendPayload(line, false);
         else
@@ -147,6 +186,8 @@ int main(int argc, char** argv) {
             options.addOnPath = argv[++i];
         } else if (std::strcmp(argv[i], "--root") == 0 && i + 1 < argc) {
             options.root = argv[++i];
+        } else if (std::strcmp(argv[i], "--project") == 0 && i + 1 < argc) {
+            options.project = argv[++i];
         } else if (std::strcmp(argv[i], "--raw") == 0) {
             options.raw = true;
         } else if (argv[i][0] != '-' && !haveSession) {
@@ -159,6 +200,10 @@ int main(int argc, char** argv) {
     }
     Sim::Host::Reset(options.root);
     Sim::GetOutput().echo = true;
+    if (!BuildProject(options.project)) {
+        Sim::Host::Shutdown();
+        return 64;
+    }
     // The user confirms a tool's settings dialog and places one element with them.
     Sim::GetToolbox().settingsDialogAction = [](const API_ToolBoxItem& item) {
         API_Guid placed = Sim::PlaceFromToolDefaults(item.typeID);

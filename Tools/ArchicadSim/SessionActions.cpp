@@ -1,0 +1,56 @@
+#include "SessionActions.hpp"
+#include "SelectAction.hpp"
+
+#include <cstdio>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+struct SessionAction {
+    const char* name;
+    const char* form;
+    const char* description;
+    bool (*run)(const Arguments& arguments, std::string& outcome);
+};
+
+// Adding an action is adding a row.
+const SessionAction Actions[] = {
+    {"select", "@select all|TYPE|id BIMID|none",
+     "selects every element, the elements of one type (Wall, Slab, Floor, Ceiling, Roof, Door, Window, "
+     "Object, Lamp; any letter case), adds the element carrying the Bim id, or empties the selection",
+     SelectAction},
+};
+
+} // namespace
+
+bool RunSessionAction(const std::string& line, const char* programName) {
+    std::istringstream words(line.substr(1));
+    std::string name;
+    words >> name;
+    Arguments arguments;
+    for (std::string word; words >> word;)
+        arguments.push_back(word);
+    for (const SessionAction& action : Actions) {
+        if (name != action.name)
+            continue;
+        std::string outcome;
+        bool done = action.run(arguments, outcome);
+        std::fprintf(stderr, "%s: @%s: %s%s\n", programName, action.name, done ? "" : "not done, ",
+                     outcome.c_str());
+        if (!done)
+            std::fprintf(stderr, "%s: usage: %s\n", programName, action.form);
+        return done;
+    }
+    std::fprintf(stderr, "%s: unknown action '@%s', skipped\n", programName, name.c_str());
+    return false;
+}
+
+std::string SessionActionsUsage() {
+    std::string usage;
+    for (const SessionAction& action : Actions)
+        usage += "  " + std::string(action.form) + "\n      " + action.description + "\n";
+    return usage;
+}
