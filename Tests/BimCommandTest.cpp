@@ -62,7 +62,8 @@ TEST_F(BimCommandTest, EachKindOfExceptionGivesItsLineTheFailedFrameAndUnknownEr
         {"jsoncpp runtime error", [] { throw Json::RuntimeError("bad text"); }, "Json::Exception: bad text"},
         {"standard exception", [] { throw std::out_of_range("index 7"); }, "Std::Exception: index 7"},
         {"memory exhausted", [] { throw std::bad_alloc(); }, "Std::Exception: std::bad_alloc"},
-        {"platform exception", [] { throw GS::NoSuchKeyException("no such key"); }, "GS::Exception: no such key"},
+        {"platform exception", [] { throw GS::NoSuchKeyException("no such key"); },
+         "GS::Exception: no such key"},
         {"anything else", [] { throw 42; }, "Unknown exception"},
     };
     for (const auto& c : cases) {

@@ -126,12 +126,9 @@ TEST(ElementComparisons, CoordinatesAreEqualOnlyWithinTheStrictTolerance) {
         API_Coord a, b;
         bool equal;
     } cases[] = {
-        {{1.0, 2.0}, {1.0, 2.0}, true},
-        {{1.0, 2.0}, {1.0000005, 2.0}, true},
-        {{1.0, 2.0}, {1.0, 1.9999995}, true},
-        {{1.0, 2.0}, {1.000002, 2.0}, false},
-        {{1.0, 2.0}, {1.0, 2.000002}, false},
-        {{0.0, 0.0}, {1e-6, 0.0}, false},
+        {{1.0, 2.0}, {1.0, 2.0}, true},       {{1.0, 2.0}, {1.0000005, 2.0}, true},
+        {{1.0, 2.0}, {1.0, 1.9999995}, true}, {{1.0, 2.0}, {1.000002, 2.0}, false},
+        {{1.0, 2.0}, {1.0, 2.000002}, false}, {{0.0, 0.0}, {1e-6, 0.0}, false},
         {{-3.0, 4.0}, {3.0, 4.0}, false},
     };
     for (const auto& c : cases) {
@@ -159,7 +156,7 @@ TEST_F(SameSurfaceRefTest, TheIncomingIndexIsMappedAndTheFlagsMustAgree) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SameSurfaceRef(c.current, c.incoming, handler), c.same)
-            << c.current.overridden << " " << c.current.attributeIndex << " / " << c.incoming.overridden << " "
-            << c.incoming.attributeIndex;
+            << c.current.overridden << " " << c.current.attributeIndex << " / " << c.incoming.overridden
+            << " " << c.incoming.attributeIndex;
     }
 }

@@ -37,9 +37,9 @@ StatusCode ReadRequestAttributes(Bim::BimProject& project, const Json::Value& at
     if (StatusCode status = CheckRequestAttributes(attributes))
         return status;
     return project.GetAttributeHandler().ImportAttributes(
-        MemberOf(attributes, AttributeKeys::Composites), MemberOf(attributes, AttributeKeys::BuildingMaterials),
-        MemberOf(attributes, AttributeKeys::Surfaces), MemberOf(attributes, AttributeKeys::Patterns),
-        MemberOf(attributes, AttributeKeys::Layers), false);
+        MemberOf(attributes, AttributeKeys::Composites),
+        MemberOf(attributes, AttributeKeys::BuildingMaterials), MemberOf(attributes, AttributeKeys::Surfaces),
+        MemberOf(attributes, AttributeKeys::Patterns), MemberOf(attributes, AttributeKeys::Layers), false);
 }
 
 StatusCode ReadRequestLevels(GS::Array<Bim::BimStory>& levels, const Json::Value& document) {
@@ -55,7 +55,8 @@ StatusCode ReadRequestLevels(GS::Array<Bim::BimStory>& levels, const Json::Value
     return StatusOk;
 }
 
-StatusCode ReadElementSet(const Json::Value& group, const char* key, Bim::BimElements& target, bool required) {
+StatusCode ReadElementSet(const Json::Value& group, const char* key, Bim::BimElements& target,
+                          bool required) {
     if (group.isNull())
         return StatusOk;
     if (!group.isObject())
