@@ -5,6 +5,7 @@
 #include "Core/StatusJson.hpp"
 #include "Library/LibraryDownload.hpp"
 #include "Stavnik/RequestDispatcher.hpp"
+#include "Support/AttributeFixture.hpp"
 #include "Support/ModelFixture.hpp"
 #include "Support/TestText.hpp"
 
@@ -16,9 +17,12 @@
 #include "SimFixtureProject.hpp"
 #include "SimUndo.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <regex>
+#include <set>
 
 using namespace TestSupport;
 
@@ -259,4 +263,72 @@ TEST_F(ProjectExportTest, HostFailuresEndTheExportWithElementListErrorAndNoStamp
             EXPECT_NE(window.find(std::string(c.line) + "\n"), std::string::npos) << window;
         }
     }
+}
+
+namespace {
+
+// The add-on's sections are replaced by recording ones for one test.
+class SectionsInPlace {
+public:
+    explicit SectionsInPlace(RecordingSections& sections) {
+        for (const auto& entry : Entries(sections)) {
+            previous.emplace_back(entry.first, RegisteredAttributeSections().Get(entry.first));
+            AttributeSectionRegistration put(entry.first, *entry.second);
+        }
+    }
+    ~SectionsInPlace() {
+        for (const auto& entry : previous) {
+            if (entry.second != nullptr)
+                AttributeSectionRegistration put(entry.first, *entry.second);
+        }
+    }
+
+private:
+    static std::vector<std::pair<AttributeSectionKind, AttributeSection*>> Entries(RecordingSections& s) {
+        return {{AttributeSectionKind::Patterns, &s.patterns},
+                {AttributeSectionKind::Surfaces, &s.surfaces},
+                {AttributeSectionKind::BuildingMaterials, &s.buildingMaterials},
+                {AttributeSectionKind::Composites, &s.composites},
+                {AttributeSectionKind::Layers, &s.layers}};
+    }
+    std::vector<std::pair<AttributeSectionKind, AttributeSection*>> previous;
+};
+
+std::vector<int> Sorted(const AttributeIndexSet& set) {
+    std::vector<int> items(set.begin(), set.end());
+    std::sort(items.begin(), items.end());
+    return items;
+}
+
+} // namespace
+
+TEST_F(ProjectExportTest, TheAttributesThatExportedElementsUseAreMarked) {
+    RecordingSections sections;
+    std::map<std::string, std::vector<int>> used;
+    sections.layers.onWrite = [&used](AttributeHandler& handler, Json::Value&, AttributeIndexSet&) {
+        for (auto kind : {std::make_pair("fills", AttributeHandler::Kind::Fill),
+                          std::make_pair("surfaces", AttributeHandler::Kind::Surface),
+                          std::make_pair("building materials", AttributeHandler::Kind::BuildingMaterial),
+                          std::make_pair("composites", AttributeHandler::Kind::Composite),
+                          std::make_pair("layers", AttributeHandler::Kind::Layer)})
+            used[kind.first] = Sorted(handler.Used(kind.second));
+        return StatusOk;
+    };
+    Json::Value document;
+    {
+        SectionsInPlace inPlace(sections);
+        document = Export();
+    }
+    const Json::Value& wall = document["ElementsToCreate"]["Walls"][0]["placementInfo"];
+    ASSERT_TRUE(wall["compositeIndex"].isInt());
+    // The chair's fill parameters [1, 1, 1] and [3, 3, 5]; the window's material 4; the
+    // wall's, slab's and roof's overridden surfaces; the slab's and roof's materials.
+    EXPECT_EQ(used["fills"], (std::vector<int>{1, 3, 5}));
+    std::set<int> surfaces = {4, 5, 6};
+    if (wall["refMat"].asInt() > 0)
+        surfaces.insert(wall["refMat"].asInt());
+    EXPECT_EQ(used["surfaces"], std::vector<int>(surfaces.begin(), surfaces.end()));
+    EXPECT_EQ(used["building materials"], (std::vector<int>{2, 3}));
+    EXPECT_EQ(used["composites"], std::vector<int>{wall["compositeIndex"].asInt()});
+    EXPECT_EQ(used["layers"], std::vector<int>{1});
 }
