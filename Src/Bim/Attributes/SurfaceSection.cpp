@@ -1,0 +1,164 @@
+#include "Bim/Attributes/SurfaceSection.hpp"
+#include "Bim/Attributes/AttributeHandler.hpp"
+#include "Bim/Attributes/AttributeImport.hpp"
+#include "Bim/Attributes/AttributeKeys.hpp"
+#include "Core/ApiErrorName.hpp"
+#include "Core/CommandLog.hpp"
+#include "Json/JsonReaders.hpp"
+
+#include "Location.hpp"
+
+#include <memory>
+
+namespace {
+
+constexpr const char* IndexKey = "index";
+constexpr const char* SurfaceColor = "SurfaceColor";
+constexpr const char* SpecularColor = "SpecularColor";
+constexpr const char* EmissionColor = "EmissionColor";
+constexpr const char* AmbientReflection = "AmbientReflection";
+constexpr const char* DiffuseReflection = "DiffuseReflection";
+constexpr const char* SpecularReflection = "SpecularReflection";
+constexpr const char* Transparency = "Transparency";
+constexpr const char* TransparencyAttenuation = "TransparencyAttenuation";
+constexpr const char* Shine = "Shine";
+constexpr const char* EmissionAttenuation = "EmissionAttenuation";
+
+Json::Value ColorJson(const API_RGBColor& color) {
+    Json::Value object(Json::objectValue);
+    object[AttributeKeys::Red] = static_cast<Int32>(color.f_red * 255.0);
+    object[AttributeKeys::Green] = static_cast<Int32>(color.f_green * 255.0);
+    object[AttributeKeys::Blue] = static_cast<Int32>(color.f_blue * 255.0);
+    object[AttributeKeys::Type] = AttributeKeys::Normal;
+    return object;
+}
+
+} // namespace
+
+StatusCode SurfaceSection::Import(AttributeHandler& handler, const Json::Value& section, bool) {
+    return ImportSurfaces(handler, section);
+}
+
+StatusCode SurfaceSection::Write(AttributeHandler& handler, Json::Value& entries, AttributeIndexSet&) {
+    return GetSurfacesJSON(handler, entries);
+}
+
+StatusCode SurfaceSection::GetSurfacesJSON(AttributeHandler& handler, Json::Value& surfaces) {
+    for (AttributeHandler::Index index : handler.Used(AttributeKind::Surface)) {
+        if (index == 0) {
+            Log("Warning: Index is null: 'GetSurfacesJSON'");
+            continue;
+        }
+        API_Attribute surface = {};
+        GS::UniString name;
+        surface.header.typeID = API_MaterialID;
+        surface.header.index = index;
+        surface.header.uniStringNamePtr = &name;
+        GSErrCode err = ACAPI_Attribute_Get(&surface);
+        std::unique_ptr<IO::Location> texture(err == NoError ? surface.material.textureLoc : nullptr);
+        if (err != NoError) {
+            Log("Error: ACAPI_Attribute_Get: 'GetSurfacesJSON' #%d #%s", static_cast<int>(index),
+                ApiErrorName(err));
+            return StatusAttributeError;
+        }
+        const API_MaterialType& record = surface.material;
+        const std::string utf8Name = Utf8(name);
+        Json::Value entry(Json::objectValue);
+        entry[IndexKey] = static_cast<Int32>(index);
+        entry[AttributeKeys::Name] = utf8Name;
+        entry[SurfaceColor] = ColorJson(record.surfaceRGB);
+        entry[SpecularColor] = ColorJson(record.specularRGB);
+        entry[EmissionColor] = ColorJson(record.emissionRGB);
+        entry[AmbientReflection] = record.ambientPc;
+        entry[DiffuseReflection] = record.diffusePc;
+        entry[SpecularReflection] = record.specularPc;
+        entry[Transparency] = record.transpPc;
+        entry[TransparencyAttenuation] = record.transpAtt;
+        entry[Shine] = record.shine;
+        entry[EmissionAttenuation] = record.emissionAtt;
+        if (record.ifill > 0) {
+            entry[AttributeKeys::SurfacePatternID] = record.ifill;
+            handler.AddFill(record.ifill);
+        } else {
+            entry[AttributeKeys::SurfacePatternID] = -1;
+        }
+        Log("Info: Surface export success: '%s' #%d", utf8Name.c_str(), static_cast<int>(index));
+        surfaces.append(entry);
+    }
+    return StatusOk;
+}
+
+StatusCode SurfaceSection::ImportSurfaces(AttributeHandler& handler, const Json::Value& section) {
+    return ImportEachEntry(section, "Error: Surfaces section is not an array.",
+                           [&](const Json::Value& entry) { return ImportSurface(handler, entry); });
+}
+
+StatusCode SurfaceSection::ImportSurface(AttributeHandler& handler, const Json::Value& entry) {
+    if (!entry.isObject()) {
+        VerboseReport("Error: Surface is not a json object.");
+        return StatusJsonFormatError;
+    }
+    API_Attribute surface = {};
+    API_MaterialType& record = surface.material;
+    Int32 oldIndex = 0;
+    char nameText[JsonCStringSize];
+    Int32 oldFill = 0;
+    if (StatusCode status = GetJsonInt(entry, IndexKey, oldIndex, true))
+        return status;
+    if (StatusCode status = GetJsonCString(entry, AttributeKeys::Name, nameText))
+        return status;
+    if (StatusCode status = GetJsonShort(entry, AmbientReflection, record.ambientPc, true))
+        return status;
+    if (StatusCode status = GetJsonShort(entry, DiffuseReflection, record.diffusePc, true))
+        return status;
+    if (StatusCode status = GetJsonShort(entry, EmissionAttenuation, record.emissionAtt, true))
+        return status;
+    if (StatusCode status = GetJsonColor(entry, EmissionColor, record.emissionRGB))
+        return status;
+    if (StatusCode status = GetJsonShort(entry, Shine, record.shine, true))
+        return status;
+    if (StatusCode status = GetJsonColor(entry, SpecularColor, record.specularRGB))
+        return status;
+    if (StatusCode status = GetJsonShort(entry, SpecularReflection, record.specularPc, true))
+        return status;
+    if (StatusCode status = GetJsonColor(entry, SurfaceColor, record.surfaceRGB))
+        return status;
+    if (StatusCode status = GetJsonShort(entry, Transparency, record.transpPc, true))
+        return status;
+    if (StatusCode status = GetJsonShort(entry, TransparencyAttenuation, record.transpAtt, true))
+        return status;
+    if (StatusCode status = GetJsonInt(entry, AttributeKeys::SurfacePatternID, oldFill, true))
+        return status;
+
+    GS::UniString name;
+    surface.header.typeID = API_MaterialID;
+    SetRecordName(surface.header, nameText, name);
+    API_Attr_Head found = surface.header;
+    GSErrCode err = ACAPI_Attribute_Search(&found);
+    if (err == NoError) {
+        Log("Info: Surface is exist: '%s' #%d -> %d", nameText, oldIndex, static_cast<int>(found.index));
+        handler.AddMapping(AttributeKind::Surface, oldIndex, found.index);
+        return StatusOk;
+    }
+    if (err != APIERR_BADNAME) {
+        Log("Error: ACAPI_Attribute_Search: #%s", ApiErrorName(err));
+        return StatusAttributeError;
+    }
+    record.ifill = static_cast<Int16>(handler.GetFillIndexOrEmpty(oldFill));
+    record.fillCol = -1;
+    AttributeDefHolder holder;
+    switch (CreateOrFindAttribute(surface, &holder.defs)) {
+    case CreateOutcome::Existing:
+        Log("Warning: Surface is exist: '%s' #%d -> %d", nameText, oldIndex,
+            static_cast<int>(surface.header.index));
+        [[fallthrough]];
+    case CreateOutcome::Created:
+        Log("Info: Surface import success: '%s' #%d -> %d", nameText, oldIndex,
+            static_cast<int>(surface.header.index));
+        break;
+    case CreateOutcome::Failed:
+        return StatusAttributeError;
+    }
+    handler.AddMapping(AttributeKind::Surface, oldIndex, surface.header.index);
+    return StatusOk;
+}
