@@ -83,6 +83,8 @@ TEST_F(LayerSectionTest, SectionAndEntryCases) {
     } cases[] = {
         {"null", StatusOk, "", 0},
         {"[]", StatusOk, "", 0},
+        {R"([{"name": "ArchiCAD", "index": 1, "priority": 1, "archicadId": "00000000-0000-0000-0000-000000000000"}])",
+         StatusOk, "", 1},
         {R"({"name": "A"})", StatusJsonFormatError, "", 0},
         {R"(["A"])", StatusJsonFormatError, "Error: Layer is not a json object.", 0},
         {R"([{"name": "A", "index": 2}])", StatusJsonFormatError, "priority parameter", 0},

@@ -81,7 +81,11 @@ StatusCode LayerSection::ImportLayer(AttributeHandler& handler, const Json::Valu
         return status;
     if (StatusCode status = GetJsonString(entry, NameKey, name, true))
         return status;
-    if (StatusCode status = GetJsonArchicadId(entry, archicadId, false))
+    // The null GUID is what the writer sends for layer 1; the reader of GUIDs
+    // refuses it, which would fail every document that holds layer 1.
+    const Json::Value& id = entry[ArchicadIdKey];
+    const bool isNullId = id.isString() && id.asString() == NullGuidText;
+    if (StatusCode status = isNullId ? StatusOk : GetJsonArchicadId(entry, archicadId, false))
         return status;
     const std::string utf8Name = Utf8(name);
     // Refused, not cut: two cut names would become one layer through the name match.
