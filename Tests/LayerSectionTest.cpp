@@ -119,6 +119,24 @@ TEST_F(LayerSectionTest, ANameLongerThanTheHostFieldIsRefused) {
     EXPECT_EQ(LayerSection::ImportLayer(handler, entry), StatusOk);
 }
 
+TEST_F(LayerSectionTest, ASectionLongerThanSixteenBitsIsReadToItsEnd) {
+    SeedLayer("First");
+    API_AttributeIndex shared = SeedLayer("Shared");
+    Json::Value entry = ParseJson(R"({"name": "Shared", "priority": 1})");
+    Json::Value section(Json::arrayValue);
+    for (int i = 0; i < 65537; ++i) {
+        entry["index"] = i;
+        section.append(entry);
+    }
+    section.append(Json::Value("the end"));
+    EXPECT_EQ(LayerSection::ImportLayers(handler, section), StatusJsonFormatError)
+        << "the last entry is reached";
+    EXPECT_EQ(ReportLines(), std::vector<std::string>{"Error: Layer is not a json object."});
+    EXPECT_EQ(handler.GetLayerIndex(-1), shared) << "65535 read as 16 bits";
+    EXPECT_EQ(handler.GetLayerIndex(12345), shared);
+    EXPECT_EQ(AttributeCount(API_LayerID), 2);
+}
+
 TEST_F(LayerSectionTest, HostFailures) {
     SeedLayer("Old");
     struct Case {
