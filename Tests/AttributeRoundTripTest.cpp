@@ -18,15 +18,6 @@ using namespace TestSupport;
 
 constexpr double Pi = 3.14159265358979323846;
 
-API_CWallComponent Skin(API_AttributeIndex material, Int16 flags, double thickness) {
-    API_CWallComponent skin = {};
-    skin.buildingMaterial = material;
-    skin.flagBits = flags;
-    skin.fillThick = thickness;
-    skin.framePen = 1;
-    return skin;
-}
-
 class AttributeRoundTrip : public AttributeFixture {
 protected:
     static void SeedPens() { SetPens({{1, 0, 0, 0}, {2, 250, 250, 250}, {3, 200, 10, 10}}); }

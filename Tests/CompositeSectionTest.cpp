@@ -16,15 +16,6 @@ namespace {
 
 using namespace TestSupport;
 
-API_CWallComponent Skin(API_AttributeIndex material, Int16 flags, double thickness) {
-    API_CWallComponent skin = {};
-    skin.buildingMaterial = material;
-    skin.flagBits = flags;
-    skin.fillThick = thickness;
-    skin.framePen = 1;
-    return skin;
-}
-
 API_CWallLineComponent Line(API_AttributeIndex lineType, Int16 pen) {
     return {lineType, pen};
 }

@@ -83,6 +83,15 @@ API_AttributeIndex SeedBuildingMaterial(const std::string& name, Int16 cutFill, 
     return Added(std::move(material));
 }
 
+API_CWallComponent Skin(API_AttributeIndex material, Int16 flags, double thickness) {
+    API_CWallComponent skin = {};
+    skin.buildingMaterial = material;
+    skin.flagBits = flags;
+    skin.fillThick = thickness;
+    skin.framePen = 1;
+    return skin;
+}
+
 API_AttributeIndex SeedComposite(const std::string& name, Int16 usage, std::vector<API_CWallComponent> skins,
                                  std::vector<API_CWallLineComponent> lines) {
     Sim::StoredAttribute composite = Blank(API_CompWallID, name);

@@ -20,6 +20,7 @@ API_AttributeIndex SeedLayer(const std::string& name, Int16 flags = 0, Int32 pri
 API_AttributeIndex SeedSurface(const std::string& name, Int16 fill = 0, API_RGBColor color = {0.0, 0.0, 0.0});
 API_AttributeIndex SeedBuildingMaterial(const std::string& name, Int16 cutFill = 0, Int16 surface = 0,
                                         Int16 pen = 0);
+API_CWallComponent Skin(API_AttributeIndex material, Int16 flags, double thickness);
 API_AttributeIndex SeedComposite(const std::string& name, Int16 usage, std::vector<API_CWallComponent> skins,
                                  std::vector<API_CWallLineComponent> lines);
 

@@ -1,7 +1,9 @@
 #include "Bim/Attributes/BuildingMaterialSection.hpp"
+#include "Bim/Attributes/AttributeExport.hpp"
 #include "Bim/Attributes/AttributeHandler.hpp"
 #include "Bim/Attributes/AttributeImport.hpp"
 #include "Bim/Attributes/AttributeKeys.hpp"
+#include "Bim/Attributes/AttributeRecords.hpp"
 #include "Core/ApiErrorName.hpp"
 #include "Core/CommandLog.hpp"
 #include "Json/JsonReaders.hpp"
@@ -10,7 +12,6 @@
 
 namespace {
 
-constexpr const char* IndexKey = "index";
 constexpr const char* IdKey = "ID";
 constexpr const char* Manufacturer = "Manufacturer";
 constexpr const char* Description = "Description";
@@ -67,49 +68,43 @@ StatusCode BuildingMaterialSection::Write(AttributeHandler& handler, Json::Value
 
 StatusCode BuildingMaterialSection::GetBuildingMaterialsJSON(AttributeHandler& handler,
                                                              Json::Value& buildingMaterials) {
-    for (AttributeHandler::Index index : handler.Used(AttributeKind::BuildingMaterial)) {
-        if (index == 0) {
-            Log("Warning: Index is null: 'GetBuildingMaterialsJSON'");
-            continue;
-        }
-        API_Attribute material = {};
-        GS::UniString name, id, manufacturer, description;
-        material.header.typeID = API_BuildingMaterialID;
-        material.header.index = index;
-        material.header.uniStringNamePtr = &name;
-        material.buildingMaterial.id = &id;
-        material.buildingMaterial.manufacturer = &manufacturer;
-        material.buildingMaterial.description = &description;
-        if (GSErrCode err = ACAPI_Attribute_Get(&material)) {
-            Log("Error: ACAPI_Attribute_Get: 'GetBuildingMaterialsJSON' #%d #%s", static_cast<int>(index),
-                ApiErrorName(err));
-            return StatusAttributeError;
-        }
-        const API_BuildingMaterialType& record = material.buildingMaterial;
-        const std::string utf8Name = Utf8(name);
-        Json::Value entry(Json::objectValue);
-        entry[IndexKey] = static_cast<Int32>(index);
-        entry[AttributeKeys::Name] = utf8Name;
-        entry[IdKey] = Utf8(id);
-        entry[Manufacturer] = Utf8(manufacturer);
-        entry[Description] = Utf8(description);
-        entry[ConnectionPriority] = record.connPriority;
-        entry[AttributeKeys::CutPatternID] = record.cutFill;
-        handler.AddFill(record.cutFill);
-        AddPenColor(handler, record.cutFillPen, entry, CutPatternPenColor);
-        AddPenColor(handler, record.cutFillBackgroundPen, entry, CutPatternBackgroundColor);
-        entry[CutPatternOrientation] = OrientationText(record.cutFillOrientation);
-        entry[SurfaceIndex] = record.cutSurface;
-        handler.AddSurface(record.cutSurface);
-        entry[ThermalConductivity] = record.thermalConductivity;
-        entry[Density] = record.density;
-        entry[HeatCapacity] = record.heatCapacity;
-        entry[EmbodiedEnergy] = record.embodiedEnergy;
-        entry[EmbodiedCarbon] = record.embodiedCarbon;
-        Log("Info: Building Material export success: '%s' #%d", utf8Name.c_str(), static_cast<int>(index));
-        buildingMaterials.append(entry);
-    }
-    return StatusOk;
+    return ForEachUsed(
+        handler, AttributeKind::BuildingMaterial, "GetBuildingMaterialsJSON",
+        [&](AttributeHandler::Index index) {
+            API_Attribute material = {};
+            GS::UniString name, id, manufacturer, description;
+            material.buildingMaterial.id = &id;
+            material.buildingMaterial.manufacturer = &manufacturer;
+            material.buildingMaterial.description = &description;
+            if (StatusCode status =
+                    ReadAttribute(API_BuildingMaterialID, index, "GetBuildingMaterialsJSON", material, name))
+                return status;
+            const API_BuildingMaterialType& record = material.buildingMaterial;
+            const std::string utf8Name = Utf8(name);
+            Json::Value entry(Json::objectValue);
+            entry[AttributeKeys::Index] = static_cast<Int32>(index);
+            entry[AttributeKeys::Name] = utf8Name;
+            entry[IdKey] = Utf8(id);
+            entry[Manufacturer] = Utf8(manufacturer);
+            entry[Description] = Utf8(description);
+            entry[ConnectionPriority] = record.connPriority;
+            entry[AttributeKeys::CutPatternID] = record.cutFill;
+            handler.AddFill(record.cutFill);
+            AddPenColor(handler, record.cutFillPen, entry, CutPatternPenColor);
+            AddPenColor(handler, record.cutFillBackgroundPen, entry, CutPatternBackgroundColor);
+            entry[CutPatternOrientation] = OrientationText(record.cutFillOrientation);
+            entry[SurfaceIndex] = record.cutSurface;
+            handler.AddSurface(record.cutSurface);
+            entry[ThermalConductivity] = record.thermalConductivity;
+            entry[Density] = record.density;
+            entry[HeatCapacity] = record.heatCapacity;
+            entry[EmbodiedEnergy] = record.embodiedEnergy;
+            entry[EmbodiedCarbon] = record.embodiedCarbon;
+            Log("Info: Building Material export success: '%s' #%d", utf8Name.c_str(),
+                static_cast<int>(index));
+            buildingMaterials.append(entry);
+            return StatusOk;
+        });
 }
 
 StatusCode BuildingMaterialSection::ImportBuildingMaterials(AttributeHandler& handler,
@@ -162,7 +157,7 @@ StatusCode BuildingMaterialSection::ImportBuildingMaterial(AttributeHandler& han
         if (StatusCode status = GetJsonReal(entry, real.key, real.target))
             return status;
     }
-    if (StatusCode status = GetJsonInt(entry, IndexKey, oldIndex, true))
+    if (StatusCode status = GetJsonInt(entry, AttributeKeys::Index, oldIndex, true))
         return status;
 
     // The texts go to the host as the same characters they were sent as.

@@ -1,7 +1,9 @@
 #include "Bim/Attributes/CompositeSection.hpp"
+#include "Bim/Attributes/AttributeExport.hpp"
 #include "Bim/Attributes/AttributeHandler.hpp"
 #include "Bim/Attributes/AttributeImport.hpp"
 #include "Bim/Attributes/AttributeKeys.hpp"
+#include "Bim/Attributes/AttributeRecords.hpp"
 #include "Bim/Attributes/LineTypes.hpp"
 #include "Core/ApiErrorName.hpp"
 #include "Core/CommandLog.hpp"
@@ -14,13 +16,10 @@
 
 namespace {
 
-constexpr const char* IndexKey = "index";
 constexpr const char* OldName = "OldName";
 constexpr const char* AvailableTypes = "AvailableTypes";
 constexpr const char* Components = "Components";
 constexpr const char* Data = "Data";
-constexpr const char* LineTypeKey = "LineType";
-constexpr const char* ColorKey = "Color";
 constexpr const char* MaterialIndex = "MaterialIndex";
 constexpr const char* Function = "Function";
 constexpr const char* ShellLayerType = "ShellLayerType";
@@ -92,10 +91,10 @@ StatusCode ReadSeparator(const AttributeHandler& handler, const Json::Value& com
         return StatusJsonFormatError;
     }
     AttributeHandler::Index lineType = 0;
-    if (StatusCode status = ImportLineType(data[LineTypeKey], lineType))
+    if (StatusCode status = ImportLineType(data[AttributeKeys::LineType], lineType))
         return status;
     short pen = 0;
-    if (StatusCode status = handler.ReadColorToPen(data, ColorKey, pen))
+    if (StatusCode status = handler.ReadColorToPen(data, AttributeKeys::Color, pen))
         return status;
     line.ltypeInd = lineType;
     line.linePen = pen;
@@ -155,76 +154,68 @@ StatusCode CompositeSection::Write(AttributeHandler& handler, Json::Value& entri
 }
 
 StatusCode CompositeSection::GetCompositesJSON(AttributeHandler& handler, Json::Value& composites) {
-    for (AttributeHandler::Index index : handler.Used(AttributeKind::Composite)) {
-        if (index == 0) {
-            Log("Warning: Index is null: 'GetCompositesJSON'");
-            continue;
-        }
-        API_Attribute composite = {};
-        GS::UniString name;
-        composite.header.typeID = API_CompWallID;
-        composite.header.index = index;
-        composite.header.uniStringNamePtr = &name;
-        if (GSErrCode err = ACAPI_Attribute_Get(&composite)) {
-            Log("Error: ACAPI_Attribute_Get: 'GetCompositesJSON' #%d #%s", static_cast<int>(index),
-                ApiErrorName(err));
-            return StatusAttributeError;
-        }
-        const std::string utf8Name = Utf8(name);
-        Json::Value entry(Json::objectValue);
-        entry[IndexKey] = static_cast<Int32>(index);
-        entry[AttributeKeys::Name] = utf8Name;
-        Json::Value usage(Json::objectValue);
-        for (const auto& flag : UsageFlags)
-            usage[flag.key] = (composite.header.flags & flag.bit) != 0;
-        entry[AvailableTypes] = usage;
+    return ForEachUsed(
+        handler, AttributeKind::Composite, "GetCompositesJSON", [&](AttributeHandler::Index index) {
+            API_Attribute composite = {};
+            GS::UniString name;
+            if (StatusCode status =
+                    ReadAttribute(API_CompWallID, index, "GetCompositesJSON", composite, name))
+                return status;
+            const std::string utf8Name = Utf8(name);
+            Json::Value entry(Json::objectValue);
+            entry[AttributeKeys::Index] = static_cast<Int32>(index);
+            entry[AttributeKeys::Name] = utf8Name;
+            Json::Value usage(Json::objectValue);
+            for (const auto& flag : UsageFlags)
+                usage[flag.key] = (composite.header.flags & flag.bit) != 0;
+            entry[AvailableTypes] = usage;
 
-        AttributeDefExtHolder holder;
-        if (GSErrCode err = ACAPI_Attribute_GetDefExt(API_CompWallID, index, &holder.defs)) {
-            Log("Error: ACAPI_Attribute_GetDefExt: 'GetCompositesJSON' #%d #%s", static_cast<int>(index),
-                ApiErrorName(err));
-            return StatusAttributeError;
-        }
-        // Never more skins than the handles hold, and one line more than skins.
-        const Int64 lineCount = HandleCount(holder.defs.cwall_compLItems);
-        Int64 skinCount =
-            std::min<Int64>(composite.compWall.nComps, HandleCount(holder.defs.cwall_compItems));
-        skinCount = std::max<Int64>(0, std::min<Int64>(skinCount, lineCount - 1));
-        const API_CWallComponent* skins = skinCount > 0 ? *holder.defs.cwall_compItems : nullptr;
-        const API_CWallLineComponent* lines = lineCount > 0 ? *holder.defs.cwall_compLItems : nullptr;
-
-        Int64 firstCore = -1, lastCore = -1;
-        for (Int64 k = 0; k < skinCount; ++k) {
-            if (skins[k].flagBits == APICWallComp_Core) {
-                if (firstCore < 0)
-                    firstCore = k;
-                lastCore = k;
+            AttributeDefExtHolder holder;
+            if (GSErrCode err = ACAPI_Attribute_GetDefExt(API_CompWallID, index, &holder.defs)) {
+                Log("Error: ACAPI_Attribute_GetDefExt: 'GetCompositesJSON' #%d #%s", static_cast<int>(index),
+                    ApiErrorName(err));
+                return StatusAttributeError;
             }
-        }
-        Json::Value components(Json::arrayValue);
-        for (Int64 k = 0; k < skinCount; ++k) {
-            if (StatusCode status = AppendSeparator(handler, lines[k], components))
-                return status;
-            handler.AddBuildingMaterial(skins[k].buildingMaterial);
-            Json::Value skin(Json::objectValue);
-            skin[AttributeKeys::Type] = BuildingMaterial;
-            skin[MaterialIndex] = static_cast<Int32>(skins[k].buildingMaterial);
-            skin[Function] = FunctionOf(skins[k]);
-            skin[ShellLayerType] = firstCore < 0 || k > lastCore ? "Interior"
-                                   : k < firstCore               ? "Exterior"
-                                                                 : "Core";
-            skin[Thickness] = skins[k].fillThick * MillimetresPerMetre;
-            components.append(skin);
-        }
-        if (lineCount > 0) {
-            if (StatusCode status = AppendSeparator(handler, lines[skinCount], components))
-                return status;
-        }
-        entry[Components] = components;
-        Log("Info: Composite export success: '%s' #%d", utf8Name.c_str(), static_cast<int>(index));
-        composites.append(entry);
-    }
-    return StatusOk;
+            // Never more skins than the handles hold, and one line more than skins.
+            const Int64 lineCount = HandleCount(holder.defs.cwall_compLItems);
+            Int64 skinCount =
+                std::min<Int64>(composite.compWall.nComps, HandleCount(holder.defs.cwall_compItems));
+            skinCount = std::max<Int64>(0, std::min<Int64>(skinCount, lineCount - 1));
+            const API_CWallComponent* skins = skinCount > 0 ? *holder.defs.cwall_compItems : nullptr;
+            const API_CWallLineComponent* lines = lineCount > 0 ? *holder.defs.cwall_compLItems : nullptr;
+
+            Int64 firstCore = -1, lastCore = -1;
+            for (Int64 k = 0; k < skinCount; ++k) {
+                if (skins[k].flagBits == APICWallComp_Core) {
+                    if (firstCore < 0)
+                        firstCore = k;
+                    lastCore = k;
+                }
+            }
+            Json::Value components(Json::arrayValue);
+            for (Int64 k = 0; k < skinCount; ++k) {
+                if (StatusCode status = AppendSeparator(handler, lines[k], components))
+                    return status;
+                handler.AddBuildingMaterial(skins[k].buildingMaterial);
+                Json::Value skin(Json::objectValue);
+                skin[AttributeKeys::Type] = BuildingMaterial;
+                skin[MaterialIndex] = static_cast<Int32>(skins[k].buildingMaterial);
+                skin[Function] = FunctionOf(skins[k]);
+                skin[ShellLayerType] = firstCore < 0 || k > lastCore ? "Interior"
+                                       : k < firstCore               ? "Exterior"
+                                                                     : "Core";
+                skin[Thickness] = skins[k].fillThick * MillimetresPerMetre;
+                components.append(skin);
+            }
+            if (lineCount > 0) {
+                if (StatusCode status = AppendSeparator(handler, lines[skinCount], components))
+                    return status;
+            }
+            entry[Components] = components;
+            Log("Info: Composite export success: '%s' #%d", utf8Name.c_str(), static_cast<int>(index));
+            composites.append(entry);
+            return StatusOk;
+        });
 }
 
 StatusCode CompositeSection::ReadCompositeComponents(const AttributeHandler& handler,
@@ -334,7 +325,7 @@ StatusCode CompositeSection::ImportComposite(AttributeHandler& handler, const Js
                                                     composite.compWall.totalThick, holder.defs))
         return status;
     Int32 oldIndex = 0;
-    if (StatusCode status = GetJsonInt(entry, IndexKey, oldIndex, true))
+    if (StatusCode status = GetJsonInt(entry, AttributeKeys::Index, oldIndex, true))
         return status;
     const int newIndex = static_cast<int>(composite.header.index);
     if (modify) {

@@ -1,7 +1,9 @@
 #include "Bim/Attributes/FillSection.hpp"
+#include "Bim/Attributes/AttributeExport.hpp"
 #include "Bim/Attributes/AttributeHandler.hpp"
 #include "Bim/Attributes/AttributeImport.hpp"
 #include "Bim/Attributes/AttributeKeys.hpp"
+#include "Bim/Attributes/AttributeRecords.hpp"
 #include "Core/ApiErrorName.hpp"
 #include "Core/CommandLog.hpp"
 #include "Json/JsonReaders.hpp"
@@ -200,21 +202,11 @@ StatusCode FillSection::Write(AttributeHandler& handler, Json::Value& entries,
 
 StatusCode FillSection::GetFillsJSON(AttributeHandler& handler, Json::Value& patterns,
                                      AttributeIndexSet& emptyFills) {
-    for (AttributeHandler::Index index : handler.Used(AttributeKind::Fill)) {
-        if (index == 0) {
-            Log("Warning: Index is null: 'GetFillsJSON'");
-            continue;
-        }
+    return ForEachUsed(handler, AttributeKind::Fill, "GetFillsJSON", [&](AttributeHandler::Index index) {
         API_Attribute fill = {};
         GS::UniString name;
-        fill.header.typeID = API_FilltypeID;
-        fill.header.index = index;
-        fill.header.uniStringNamePtr = &name;
-        if (GSErrCode err = ACAPI_Attribute_Get(&fill)) {
-            Log("Error: ACAPI_Attribute_Get: 'GetFillsJSON' #%d #%s", static_cast<int>(index),
-                ApiErrorName(err));
-            return StatusAttributeError;
-        }
+        if (StatusCode status = ReadAttribute(API_FilltypeID, index, "GetFillsJSON", fill, name))
+            return status;
         const std::string utf8Name = Utf8(name);
         Json::Value entry(Json::objectValue);
         entry[Id] = static_cast<Int32>(index);
@@ -226,7 +218,7 @@ StatusCode FillSection::GetFillsJSON(AttributeHandler& handler, Json::Value& pat
         const API_FilltypeType& record = fill.filltype;
         if (record.subType == APIFill_Empty) {
             emptyFills.Add(index);
-            continue;
+            return StatusOk;
         }
         if (record.subType == APIFill_Solid) {
             generic = false;
@@ -249,8 +241,8 @@ StatusCode FillSection::GetFillsJSON(AttributeHandler& handler, Json::Value& pat
         entry[PatternFillGrids] = grids;
         Log("Info: Fill export success: '%s' #%d", utf8Name.c_str(), static_cast<int>(index));
         patterns.append(entry);
-    }
-    return StatusOk;
+        return StatusOk;
+    });
 }
 
 StatusCode FillSection::ImportPatterns(AttributeHandler& handler, const Json::Value& section) {

@@ -1,6 +1,9 @@
 #include "Bim/Attributes/LayerSection.hpp"
+#include "Bim/Attributes/AttributeExport.hpp"
 #include "Bim/Attributes/AttributeHandler.hpp"
 #include "Bim/Attributes/AttributeImport.hpp"
+#include "Bim/Attributes/AttributeKeys.hpp"
+#include "Bim/Attributes/AttributeRecords.hpp"
 #include "Core/ApiErrorName.hpp"
 #include "Core/CommandLog.hpp"
 #include "Json/JsonReaders.hpp"
@@ -8,7 +11,6 @@
 namespace {
 
 constexpr const char* NameKey = "name";
-constexpr const char* IndexKey = "index";
 constexpr const char* PriorityKey = "priority";
 constexpr const char* ArchicadIdKey = "archicadId";
 // The receiving platform relies on these values for layer 1.
@@ -28,11 +30,7 @@ StatusCode LayerSection::Write(AttributeHandler& handler, Json::Value& entries, 
 }
 
 StatusCode LayerSection::GetLayersJSON(AttributeHandler& handler, Json::Value& layers) {
-    for (AttributeHandler::Index index : handler.Used(AttributeKind::Layer)) {
-        if (index == 0) {
-            Log("Warning: Index is null: 'GetLayersJSON'");
-            continue;
-        }
+    return ForEachUsed(handler, AttributeKind::Layer, "GetLayersJSON", [&](AttributeHandler::Index index) {
         Json::Value entry(Json::objectValue);
         std::string utf8Name;
         if (index == 1) {
@@ -52,11 +50,11 @@ StatusCode LayerSection::GetLayersJSON(AttributeHandler& handler, Json::Value& l
             entry[ArchicadIdKey] = Utf8(APIGuidToString(layer.header.guid));
         }
         entry[NameKey] = utf8Name;
-        entry[IndexKey] = static_cast<Int32>(index);
+        entry[AttributeKeys::Index] = static_cast<Int32>(index);
         Log("Info: Layer export success: '%s' #%d", utf8Name.c_str(), static_cast<int>(index));
         layers.append(entry);
-    }
-    return StatusOk;
+        return StatusOk;
+    });
 }
 
 StatusCode LayerSection::ImportLayers(AttributeHandler& handler, const Json::Value& section) {
@@ -77,7 +75,7 @@ StatusCode LayerSection::ImportLayer(AttributeHandler& handler, const Json::Valu
     API_Guid archicadId = APINULLGuid;
     if (StatusCode status = GetJsonInt(entry, PriorityKey, priority, true))
         return status;
-    if (StatusCode status = GetJsonShort(entry, IndexKey, oldIndex, true))
+    if (StatusCode status = GetJsonShort(entry, AttributeKeys::Index, oldIndex, true))
         return status;
     if (StatusCode status = GetJsonString(entry, NameKey, name, true))
         return status;

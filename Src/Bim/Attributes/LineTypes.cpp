@@ -1,6 +1,8 @@
 #include "Bim/Attributes/LineTypes.hpp"
+#include "Bim/Attributes/AttributeExport.hpp"
 #include "Bim/Attributes/AttributeImport.hpp"
 #include "Bim/Attributes/AttributeKeys.hpp"
+#include "Bim/Attributes/AttributeRecords.hpp"
 #include "Core/ApiErrorName.hpp"
 #include "Core/CommandLog.hpp"
 #include "Json/JsonReaders.hpp"
@@ -10,8 +12,6 @@
 
 namespace {
 
-constexpr const char* LineTypeKey = "LineType";
-constexpr const char* ColorKey = "Color";
 constexpr const char* Period = "Period";
 constexpr const char* Dashes = "Dashes";
 constexpr const char* Begin = "Begin";
@@ -48,14 +48,8 @@ StatusCode GetCompositeLineJSON(const AttributeHandler& handler, AttributeHandle
                                 unsigned short pen, Json::Value& separator) {
     API_Attribute line = {};
     GS::UniString name;
-    line.header.typeID = API_LinetypeID;
-    line.header.index = lineType;
-    line.header.uniStringNamePtr = &name;
-    if (GSErrCode err = ACAPI_Attribute_Get(&line)) {
-        Log("Error: ACAPI_Attribute_Get: 'GetCompositeLineJSON' #%d #%s", static_cast<int>(lineType),
-            ApiErrorName(err));
-        return StatusAttributeError;
-    }
+    if (StatusCode status = ReadAttribute(API_LinetypeID, lineType, "GetCompositeLineJSON", line, name))
+        return status;
     const std::string utf8Name = Utf8(name);
     Json::Value object(Json::objectValue);
     object[AttributeKeys::Name] = utf8Name;
@@ -84,10 +78,10 @@ StatusCode GetCompositeLineJSON(const AttributeHandler& handler, AttributeHandle
     } else {
         object[AttributeKeys::Type] = Solid;
     }
-    separator[LineTypeKey] = object;
+    separator[AttributeKeys::LineType] = object;
     Json::Value color(Json::objectValue);
     if (handler.GetPenColorJSON(pen, color) == StatusOk)
-        separator[ColorKey] = color;
+        separator[AttributeKeys::Color] = color;
     Log("Info: Line export success: '%s' #%d", utf8Name.c_str(), static_cast<int>(lineType));
     return StatusOk;
 }

@@ -1,7 +1,9 @@
 #include "Bim/Attributes/SurfaceSection.hpp"
+#include "Bim/Attributes/AttributeExport.hpp"
 #include "Bim/Attributes/AttributeHandler.hpp"
 #include "Bim/Attributes/AttributeImport.hpp"
 #include "Bim/Attributes/AttributeKeys.hpp"
+#include "Bim/Attributes/AttributeRecords.hpp"
 #include "Core/ApiErrorName.hpp"
 #include "Core/CommandLog.hpp"
 #include "Json/JsonReaders.hpp"
@@ -12,7 +14,6 @@
 
 namespace {
 
-constexpr const char* IndexKey = "index";
 constexpr const char* SurfaceColor = "SurfaceColor";
 constexpr const char* SpecularColor = "SpecularColor";
 constexpr const char* EmissionColor = "EmissionColor";
@@ -44,48 +45,39 @@ StatusCode SurfaceSection::Write(AttributeHandler& handler, Json::Value& entries
 }
 
 StatusCode SurfaceSection::GetSurfacesJSON(AttributeHandler& handler, Json::Value& surfaces) {
-    for (AttributeHandler::Index index : handler.Used(AttributeKind::Surface)) {
-        if (index == 0) {
-            Log("Warning: Index is null: 'GetSurfacesJSON'");
-            continue;
-        }
-        API_Attribute surface = {};
-        GS::UniString name;
-        surface.header.typeID = API_MaterialID;
-        surface.header.index = index;
-        surface.header.uniStringNamePtr = &name;
-        GSErrCode err = ACAPI_Attribute_Get(&surface);
-        std::unique_ptr<IO::Location> texture(err == NoError ? surface.material.textureLoc : nullptr);
-        if (err != NoError) {
-            Log("Error: ACAPI_Attribute_Get: 'GetSurfacesJSON' #%d #%s", static_cast<int>(index),
-                ApiErrorName(err));
-            return StatusAttributeError;
-        }
-        const API_MaterialType& record = surface.material;
-        const std::string utf8Name = Utf8(name);
-        Json::Value entry(Json::objectValue);
-        entry[IndexKey] = static_cast<Int32>(index);
-        entry[AttributeKeys::Name] = utf8Name;
-        entry[SurfaceColor] = ColorJson(record.surfaceRGB);
-        entry[SpecularColor] = ColorJson(record.specularRGB);
-        entry[EmissionColor] = ColorJson(record.emissionRGB);
-        entry[AmbientReflection] = record.ambientPc;
-        entry[DiffuseReflection] = record.diffusePc;
-        entry[SpecularReflection] = record.specularPc;
-        entry[Transparency] = record.transpPc;
-        entry[TransparencyAttenuation] = record.transpAtt;
-        entry[Shine] = record.shine;
-        entry[EmissionAttenuation] = record.emissionAtt;
-        if (record.ifill > 0) {
-            entry[AttributeKeys::SurfacePatternID] = record.ifill;
-            handler.AddFill(record.ifill);
-        } else {
-            entry[AttributeKeys::SurfacePatternID] = -1;
-        }
-        Log("Info: Surface export success: '%s' #%d", utf8Name.c_str(), static_cast<int>(index));
-        surfaces.append(entry);
-    }
-    return StatusOk;
+    return ForEachUsed(
+        handler, AttributeKind::Surface, "GetSurfacesJSON", [&](AttributeHandler::Index index) {
+            API_Attribute surface = {};
+            GS::UniString name;
+            if (StatusCode status = ReadAttribute(API_MaterialID, index, "GetSurfacesJSON", surface, name))
+                return status;
+            // The host hands over the texture's location with the surface.
+            const std::unique_ptr<IO::Location> texture(surface.material.textureLoc);
+            const API_MaterialType& record = surface.material;
+            const std::string utf8Name = Utf8(name);
+            Json::Value entry(Json::objectValue);
+            entry[AttributeKeys::Index] = static_cast<Int32>(index);
+            entry[AttributeKeys::Name] = utf8Name;
+            entry[SurfaceColor] = ColorJson(record.surfaceRGB);
+            entry[SpecularColor] = ColorJson(record.specularRGB);
+            entry[EmissionColor] = ColorJson(record.emissionRGB);
+            entry[AmbientReflection] = record.ambientPc;
+            entry[DiffuseReflection] = record.diffusePc;
+            entry[SpecularReflection] = record.specularPc;
+            entry[Transparency] = record.transpPc;
+            entry[TransparencyAttenuation] = record.transpAtt;
+            entry[Shine] = record.shine;
+            entry[EmissionAttenuation] = record.emissionAtt;
+            if (record.ifill > 0) {
+                entry[AttributeKeys::SurfacePatternID] = record.ifill;
+                handler.AddFill(record.ifill);
+            } else {
+                entry[AttributeKeys::SurfacePatternID] = -1;
+            }
+            Log("Info: Surface export success: '%s' #%d", utf8Name.c_str(), static_cast<int>(index));
+            surfaces.append(entry);
+            return StatusOk;
+        });
 }
 
 StatusCode SurfaceSection::ImportSurfaces(AttributeHandler& handler, const Json::Value& section) {
@@ -103,7 +95,7 @@ StatusCode SurfaceSection::ImportSurface(AttributeHandler& handler, const Json::
     Int32 oldIndex = 0;
     char nameText[JsonCStringSize];
     Int32 oldFill = 0;
-    if (StatusCode status = GetJsonInt(entry, IndexKey, oldIndex, true))
+    if (StatusCode status = GetJsonInt(entry, AttributeKeys::Index, oldIndex, true))
         return status;
     if (StatusCode status = GetJsonCString(entry, AttributeKeys::Name, nameText))
         return status;
