@@ -34,6 +34,7 @@ void AttributeRoundTrip::SeedProjectA() {
         SeedFill("Hatch", APIFill_Vector, 0.0, 0.01, 0.02, {HatchLine(1, 0), HatchLine(1, Pi / 2)});
     API_AttributeIndex solid = SeedFill("Solid", APIFill_Solid);
     API_AttributeIndex empty = SeedFill("Nothing", APIFill_Empty);
+    SeedFill("Symbols", APIFill_Symbol);
     API_AttributeIndex brick = SeedSurface("Brick", hatch, {0.8, 0.4, 0.2});
     API_AttributeIndex plain = SeedSurface("Plain", empty);
     API_AttributeIndex concrete = SeedBuildingMaterial("Concrete", solid, brick, 2);
@@ -102,13 +103,16 @@ StatusCode Import(AttributeHandler& handler, const Json::Value& attributes) {
 TEST_F(AttributeRoundTrip, AnEmptyProjectReceivesTheSameAttributesAndASecondImportMakesNothing) {
     SeedProjectA();
     AttributeHandler exporterA;
+    const API_AttributeIndex symbols = Sim::GetAttributes().FindByName(API_FilltypeID, "Symbols");
+    exporterA.AddFill(symbols);
     exporterA.AddComposite(1);
     exporterA.AddComposite(2);
     exporterA.AddLayer(2);
     exporterA.AddLayer(1);
     Json::Value fromA(Json::objectValue);
     ASSERT_EQ(exporterA.GetAttributesJSON(fromA), StatusOk);
-    ASSERT_EQ(fromA["Patterns"].size(), 2u) << "the empty fill is left out";
+    ASSERT_EQ(fromA["Patterns"].size(), 3u) << "the empty fill is left out";
+    ASSERT_EQ(fromA["Patterns"][0]["Name"], "Generic fill: Symbols");
     ASSERT_EQ(fromA["Surfaces"][1]["SurfacePatternID"], -1);
     ASSERT_EQ(fromA["BuildingMaterials"][1]["CutPatternID"], -1);
     ASSERT_EQ(fromA["BuildingMaterials"][1]["Name"], "M\xC3\xBCller Stein");
@@ -122,6 +126,7 @@ TEST_F(AttributeRoundTrip, AnEmptyProjectReceivesTheSameAttributesAndASecondImpo
               importerB.GetBuildingMaterialIndex(fromA["BuildingMaterials"][1]["index"].asInt()));
 
     AttributeHandler exporterB;
+    exporterB.AddFill(importerB.GetFillIndex(symbols));
     for (const Json::Value& composite : fromA["Composites"])
         exporterB.AddComposite(importerB.GetCompositeIndex(composite["index"].asInt()));
     for (const Json::Value& layer : fromA["Layers"])

@@ -103,6 +103,25 @@ TEST_F(CompositeSectionTest, WriterAlternatesSeparatorsAndSkinsWithFunctionAndSh
     }
 }
 
+TEST_F(CompositeSectionTest, ASkinWithoutBuildingMaterialIsWrittenWithoutMarkingOne) {
+    API_AttributeIndex line = SeedLineType("Thin");
+    API_AttributeIndex index = SeedComposite("Wall", 1, {Skin(-1, 0, 0.1)}, {Line(line, 1), Line(line, 1)});
+    handler.AddComposite(index);
+    Json::Value attributes(Json::objectValue);
+    ASSERT_EQ(handler.GetAttributesJSON(attributes), StatusOk);
+    EXPECT_EQ(attributes["Composites"][0]["Components"][1]["MaterialIndex"], -1);
+    EXPECT_EQ(attributes["BuildingMaterials"], Json::Value(Json::arrayValue));
+}
+
+TEST_F(CompositeSectionTest, ModifyingWithAnEmptyNameDoesNotKeepTheOldOne) {
+    API_AttributeIndex existing = SeedComposite("Old", 0, {}, {});
+    Json::Value entry = ParseJson(Entry("", ""));
+    entry["OldName"] = "Old";
+    EXPECT_EQ(CompositeSection::ImportComposite(handler, entry, true), StatusAttributeError);
+    EXPECT_EQ(Stored(API_CompWallID, existing).name, GS::UniString("Old"));
+    EXPECT_EQ(LogLines().back(), "Error: ACAPI_Attribute_Modify: #APIERR_BADNAME");
+}
+
 TEST_F(CompositeSectionTest, WriterFailuresStopTheSection) {
     API_AttributeIndex line = SeedLineType("Thin");
     API_AttributeIndex index = SeedComposite("Wall", 1, {Skin(4, 2, 0.1)}, {Line(line, 1), Line(line, 1)});

@@ -188,7 +188,9 @@ bool AttributeHandler::AddMapping(Kind kind, int oldIndex, Index newIndex) {
 }
 
 void AttributeHandler::AddUsed(Kind kind, Index index) {
-    if (index != 0)
+    // Negative indexes name no attribute (a skin whose building material was
+    // not received holds -1); marking one would fail the whole export.
+    if (index > 0)
         UsedOf(kind).Add(index);
 }
 

@@ -53,7 +53,7 @@ public:
     // maps to (the sender's fill was not received), else 0.
     Index GetFillIndexOrEmpty(int oldIndex) const;
 
-    // Index 0 is never marked.
+    // Index 0 and negative indexes are never marked.
     void AddComposite(Index index);
     void AddBuildingMaterial(Index index);
     void AddSurface(Index index);
