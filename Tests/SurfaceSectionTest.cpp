@@ -31,6 +31,7 @@ protected:
 TEST_F(SurfaceSectionTest, WriterGivesColoursValuesAndFillOrMinusOne) {
     API_AttributeIndex withFill = SeedSurface("Brick", 3, {1.0, 0.5, 0.0});
     API_AttributeIndex without = SeedSurface("Plain", 0);
+    Stored(API_MaterialID, withFill).texturePath = "Textures/brick.png"; // the writer releases its location
     handler.AddSurface(withFill);
     handler.AddSurface(without);
     Json::Value surfaces(Json::arrayValue);
