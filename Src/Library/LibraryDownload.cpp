@@ -30,6 +30,7 @@ using Clock = std::chrono::steady_clock;
 
 bool curlReady = false;
 int deadlineScopes = 0;
+bool deadlineSet = false;
 Clock::time_point requestDeadline;
 
 // The easy handle of one download, cleaned up on every path.
@@ -50,6 +51,11 @@ long TransferMilliseconds(const DownloadLimits& limits) {
     const long bound = limits.totalTimeoutSeconds * 1000;
     if (deadlineScopes == 0)
         return bound;
+    // The clock starts with the request's first transfer, so work before it takes nothing from the downloads.
+    if (!deadlineSet) {
+        requestDeadline = Clock::now() + std::chrono::milliseconds(bound);
+        deadlineSet = true;
+    }
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(requestDeadline - Clock::now()).count();
     return left <= 0 ? 0 : static_cast<long>(std::min<long long>(left, bound));
 }
@@ -159,10 +165,9 @@ void EndLibraryDownloads() {
     curlReady = false;
 }
 
-DownloadDeadline::DownloadDeadline() : outermost(deadlineScopes == 0) {
-    if (outermost)
-        requestDeadline = Clock::now() + std::chrono::seconds(DownloadBounds().totalTimeoutSeconds);
-    ++deadlineScopes;
+DownloadDeadline::DownloadDeadline() {
+    if (deadlineScopes++ == 0)
+        deadlineSet = false;
 }
 
 DownloadDeadline::~DownloadDeadline() {

@@ -31,16 +31,14 @@ void EndLibraryDownloads();
 
 // One deadline for all the downloads of one request (the bound of one
 // transfer), so a request with many files can't hold ARCHICAD many times as
-// long. The outermost scope sets it; without one each transfer has its own.
+// long. The clock starts with the first transfer inside the outermost scope;
+// without a scope each transfer has its own bound.
 class DownloadDeadline {
 public:
     DownloadDeadline();
     ~DownloadDeadline();
     DownloadDeadline(const DownloadDeadline&) = delete;
     DownloadDeadline& operator=(const DownloadDeadline&) = delete;
-
-private:
-    bool outermost = false;
 };
 
 // The URL as it goes on the wire: UTF-8 with every byte outside ASCII
