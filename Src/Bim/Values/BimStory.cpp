@@ -11,11 +11,13 @@ const char* const LevelKey = "level";
 } // namespace
 
 StatusCode BimStory::FromJson(const Json::Value& object) {
-    if (StatusCode status = GetJsonShort(object, UniqueIdKey, index, true))
+    // An item of another kind has none of the members: the first reader reports it.
+    const Json::Value& members = object.isObject() ? object : Json::Value::nullSingleton();
+    if (StatusCode status = GetJsonShort(members, UniqueIdKey, index, true))
         return status;
-    if (StatusCode status = GetJsonLength(object, LevelKey, level, true))
+    if (StatusCode status = GetJsonLength(members, LevelKey, level, true))
         return status;
-    return GetJsonString(object, NameKey, name, true);
+    return GetJsonString(members, NameKey, name, true);
 }
 
 Json::Value BimStory::ToJson() const {
