@@ -88,6 +88,7 @@ TEST_F(BimStoryTest, JsonCarriesNameIndexAndMillimetres) {
         "{\"uniqueId\":0,\"level\":0}",
         "5",
         "[{\"name\":\"A\",\"uniqueId\":0,\"level\":0}]",
+        "{\"name\":\"A\",\"uniqueId\":4294967296,\"level\":0}",
     };
     for (const char* text : broken)
         EXPECT_EQ(Bim::BimStory().FromJson(TestSupport::ParseJson(text)), StatusJsonFormatError) << text;
@@ -98,6 +99,7 @@ TEST_F(BimStoryTest, JsonCarriesNameIndexAndMillimetres) {
                   "Error: name parameter in json object is malformed, it should be string.",
                   "Error: uniqueId parameter in json object is malformed, it should be an integer.",
                   "Error: uniqueId parameter in json object is malformed, it should be an integer.",
+                  "Error: uniqueId parameter in json object is malformed, it should be a 32-bit integer.",
               }));
 }
 
