@@ -180,4 +180,39 @@ TEST_F(AttributeRoundTrip, AFailingSectionLeavesWhatWasImportedBeforeIt) {
     EXPECT_EQ(AttributeCount(API_BuildingMaterialID), 0);
 }
 
+TEST_F(AttributeRoundTrip, NumbersBeyondThirtyTwoBitsAreMalformedMembersInEverySection) {
+    struct Case {
+        const char* section;
+        const char* entry;
+        const char* key;
+    } cases[] = {
+        {"Patterns", R"({"Id": 1e10, "Name": "F", "PatternFillGrids": []})", "Id"},
+        {"Surfaces", R"({"index": 3000000000, "Name": "S"})", "index"},
+        {"BuildingMaterials", R"({"Name": "B", "ID": "", "Description": "", "Manufacturer": "",
+                                  "ConnectionPriority": -3000000000})",
+         "ConnectionPriority"},
+        {"Composites", R"({"index": 1e300, "Name": "C"})", "index"},
+        {"Layers", R"({"name": "L", "index": 1, "priority": 1e20})", "priority"},
+        {"Layers", R"({"name": "L", "index": 5e9, "priority": 1})", "index"},
+    };
+    for (const Case& c : cases) {
+        Sim::Host::Reset();
+        Json::Value attributes = ParseJson(R"({"Patterns": [], "Surfaces": [], "BuildingMaterials": [],
+                                               "Composites": [], "Layers": []})");
+        attributes[c.section].append(ParseJson(c.entry));
+        if (std::string(c.section) == "Composites") {
+            attributes[c.section][0]["AvailableTypes"] =
+                ParseJson(R"({"ForWall": true, "ForSlab": true, "ForRoof": true, "ForShell": true})");
+            attributes[c.section][0]["Components"] = Json::Value(Json::arrayValue);
+        }
+        AttributeHandler handler;
+        EXPECT_EQ(Import(handler, attributes), StatusJsonFormatError) << c.entry;
+        ASSERT_FALSE(ReportLines().empty()) << c.entry;
+        EXPECT_EQ(ReportLines().back(),
+                  "Error: " + std::string(c.key) +
+                      " parameter in json object is malformed, it should be a 32-bit integer.")
+            << c.entry;
+    }
+}
+
 } // namespace

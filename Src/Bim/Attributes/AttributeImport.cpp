@@ -1,8 +1,17 @@
 #include "Bim/Attributes/AttributeImport.hpp"
 
 #include "Core/ApiErrorName.hpp"
+#include "Json/JsonInt32.hpp"
+#include "Json/JsonReaders.hpp"
+
+#include <cstring>
 
 namespace {
+
+bool IsBeyondInt32(const Json::Value& object, const char* key) {
+    const Json::Value* member = object.isObject() ? object.find(key, key + std::strlen(key)) : nullptr;
+    return member != nullptr && member->isNumeric() && !FitsInt32(*member);
+}
 
 template <class Defs, class Create> CreateOutcome Outcome(API_Attribute& record, Defs* defs, Create create) {
     GSErrCode err = create(&record, defs);
@@ -22,4 +31,16 @@ CreateOutcome CreateOrFindAttribute(API_Attribute& record, API_AttributeDef* def
 
 CreateOutcome CreateOrFindAttribute(API_Attribute& record, API_AttributeDefExt* defs) {
     return Outcome(record, defs, ACAPI_Attribute_CreateExt);
+}
+
+StatusCode ReadJsonInt(const Json::Value& object, const char* key, Int32& target) {
+    if (IsBeyondInt32(object, key))
+        return ReportNotInt32(key);
+    return GetJsonInt(object, key, target, true);
+}
+
+StatusCode ReadJsonShort(const Json::Value& object, const char* key, Int16& target) {
+    if (IsBeyondInt32(object, key))
+        return ReportNotInt32(key);
+    return GetJsonShort(object, key, target, true);
 }

@@ -26,6 +26,11 @@ StatusCode ImportEachEntry(const Json::Value& section, const char* notAnArrayLin
     return StatusOk;
 }
 
+// GetJsonInt and GetJsonShort of a required member; a number beyond 32 bits is
+// refused with a report line, not with the JSON library's exception.
+StatusCode ReadJsonInt(const Json::Value& object, const char* key, Int32& target);
+StatusCode ReadJsonShort(const Json::Value& object, const char* key, Int16& target);
+
 enum class CreateOutcome { Created, Existing, Failed };
 
 // Creates the attribute; when one of the same name exists the host answers with

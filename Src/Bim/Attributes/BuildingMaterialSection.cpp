@@ -133,9 +133,9 @@ StatusCode BuildingMaterialSection::ImportBuildingMaterial(AttributeHandler& han
         return status;
     if (StatusCode status = GetJsonCString(entry, Manufacturer, manufacturerText))
         return status;
-    if (StatusCode status = GetJsonInt(entry, ConnectionPriority, record.connPriority, true))
+    if (StatusCode status = ReadJsonInt(entry, ConnectionPriority, record.connPriority))
         return status;
-    if (StatusCode status = GetJsonInt(entry, AttributeKeys::CutPatternID, oldFill, true))
+    if (StatusCode status = ReadJsonInt(entry, AttributeKeys::CutPatternID, oldFill))
         return status;
     if (StatusCode status = handler.ReadColorToPen(entry, CutPatternPenColor, cutFillPen))
         return status;
@@ -143,7 +143,7 @@ StatusCode BuildingMaterialSection::ImportBuildingMaterial(AttributeHandler& han
         return status;
     if (StatusCode status = GetJsonCString(entry, CutPatternOrientation, orientationText))
         return status;
-    if (StatusCode status = GetJsonInt(entry, SurfaceIndex, oldSurface, true))
+    if (StatusCode status = ReadJsonInt(entry, SurfaceIndex, oldSurface))
         return status;
     const struct {
         const char* key;
@@ -157,7 +157,7 @@ StatusCode BuildingMaterialSection::ImportBuildingMaterial(AttributeHandler& han
         if (StatusCode status = GetJsonReal(entry, real.key, real.target))
             return status;
     }
-    if (StatusCode status = GetJsonInt(entry, AttributeKeys::Index, oldIndex, true))
+    if (StatusCode status = ReadJsonInt(entry, AttributeKeys::Index, oldIndex))
         return status;
 
     // The texts go to the host as the same characters they were sent as.

@@ -103,7 +103,7 @@ StatusCode ReadSeparator(const AttributeHandler& handler, const Json::Value& com
 
 StatusCode ReadSkin(const AttributeHandler& handler, const Json::Value& component, API_CWallComponent& skin) {
     Int32 oldMaterial = 0;
-    if (StatusCode status = GetJsonInt(component, MaterialIndex, oldMaterial, true))
+    if (StatusCode status = ReadJsonInt(component, MaterialIndex, oldMaterial))
         return status;
     char function[JsonCStringSize];
     if (StatusCode status = GetJsonCString(component, Function, function))
@@ -325,7 +325,7 @@ StatusCode CompositeSection::ImportComposite(AttributeHandler& handler, const Js
                                                     composite.compWall.totalThick, holder.defs))
         return status;
     Int32 oldIndex = 0;
-    if (StatusCode status = GetJsonInt(entry, AttributeKeys::Index, oldIndex, true))
+    if (StatusCode status = ReadJsonInt(entry, AttributeKeys::Index, oldIndex))
         return status;
     const int newIndex = static_cast<int>(composite.header.index);
     if (modify) {

@@ -295,7 +295,7 @@ StatusCode FillSection::ImportFill(AttributeHandler& handler, const Json::Value&
         }
     }
     Int32 oldIndex = 0;
-    if (StatusCode status = GetJsonInt(entry, Id, oldIndex, true))
+    if (StatusCode status = ReadJsonInt(entry, Id, oldIndex))
         return status;
     switch (CreateOrFindAttribute(fill, &holder.defs)) {
     case CreateOutcome::Created:

@@ -73,9 +73,9 @@ StatusCode LayerSection::ImportLayer(AttributeHandler& handler, const Json::Valu
     Int16 oldIndex = 0;
     GS::UniString name;
     API_Guid archicadId = APINULLGuid;
-    if (StatusCode status = GetJsonInt(entry, PriorityKey, priority, true))
+    if (StatusCode status = ReadJsonInt(entry, PriorityKey, priority))
         return status;
-    if (StatusCode status = GetJsonShort(entry, AttributeKeys::Index, oldIndex, true))
+    if (StatusCode status = ReadJsonShort(entry, AttributeKeys::Index, oldIndex))
         return status;
     if (StatusCode status = GetJsonString(entry, NameKey, name, true))
         return status;

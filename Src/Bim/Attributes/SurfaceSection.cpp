@@ -95,31 +95,31 @@ StatusCode SurfaceSection::ImportSurface(AttributeHandler& handler, const Json::
     Int32 oldIndex = 0;
     char nameText[JsonCStringSize];
     Int32 oldFill = 0;
-    if (StatusCode status = GetJsonInt(entry, AttributeKeys::Index, oldIndex, true))
+    if (StatusCode status = ReadJsonInt(entry, AttributeKeys::Index, oldIndex))
         return status;
     if (StatusCode status = GetJsonCString(entry, AttributeKeys::Name, nameText))
         return status;
-    if (StatusCode status = GetJsonShort(entry, AmbientReflection, record.ambientPc, true))
+    if (StatusCode status = ReadJsonShort(entry, AmbientReflection, record.ambientPc))
         return status;
-    if (StatusCode status = GetJsonShort(entry, DiffuseReflection, record.diffusePc, true))
+    if (StatusCode status = ReadJsonShort(entry, DiffuseReflection, record.diffusePc))
         return status;
-    if (StatusCode status = GetJsonShort(entry, EmissionAttenuation, record.emissionAtt, true))
+    if (StatusCode status = ReadJsonShort(entry, EmissionAttenuation, record.emissionAtt))
         return status;
     if (StatusCode status = GetJsonColor(entry, EmissionColor, record.emissionRGB))
         return status;
-    if (StatusCode status = GetJsonShort(entry, Shine, record.shine, true))
+    if (StatusCode status = ReadJsonShort(entry, Shine, record.shine))
         return status;
     if (StatusCode status = GetJsonColor(entry, SpecularColor, record.specularRGB))
         return status;
-    if (StatusCode status = GetJsonShort(entry, SpecularReflection, record.specularPc, true))
+    if (StatusCode status = ReadJsonShort(entry, SpecularReflection, record.specularPc))
         return status;
     if (StatusCode status = GetJsonColor(entry, SurfaceColor, record.surfaceRGB))
         return status;
-    if (StatusCode status = GetJsonShort(entry, Transparency, record.transpPc, true))
+    if (StatusCode status = ReadJsonShort(entry, Transparency, record.transpPc))
         return status;
-    if (StatusCode status = GetJsonShort(entry, TransparencyAttenuation, record.transpAtt, true))
+    if (StatusCode status = ReadJsonShort(entry, TransparencyAttenuation, record.transpAtt))
         return status;
-    if (StatusCode status = GetJsonInt(entry, AttributeKeys::SurfacePatternID, oldFill, true))
+    if (StatusCode status = ReadJsonInt(entry, AttributeKeys::SurfacePatternID, oldFill))
         return status;
 
     GS::UniString name;
