@@ -32,26 +32,24 @@ StatusCode LayerSection::Write(AttributeHandler& handler, Json::Value& entries, 
 StatusCode LayerSection::GetLayersJSON(AttributeHandler& handler, Json::Value& layers) {
     return ForEachUsed(handler, AttributeKind::Layer, "GetLayersJSON", [&](AttributeHandler::Index index) {
         Json::Value entry(Json::objectValue);
-        std::string utf8Name;
+        GS::UniString name;
         if (index == 1) {
-            utf8Name = FirstLayerName;
+            name = FirstLayerName;
             entry[PriorityKey] = 1;
             entry[ArchicadIdKey] = NullGuidText;
         } else {
             API_Attribute layer = {};
-            GS::UniString name;
             layer.header.typeID = API_LayerID;
             layer.header.index = index;
             layer.header.uniStringNamePtr = &name;
             if (ACAPI_Attribute_Get(&layer) != NoError)
                 return StatusAttributeError;
-            utf8Name = Utf8(name);
             entry[PriorityKey] = layer.layer.conClassId;
             entry[ArchicadIdKey] = Utf8(APIGuidToString(layer.header.guid));
         }
-        entry[NameKey] = utf8Name;
+        entry[NameKey] = Utf8(name);
         entry[AttributeKeys::Index] = static_cast<Int32>(index);
-        Log("Info: Layer export success: '%s' #%d", utf8Name.c_str(), static_cast<int>(index));
+        Log("Info: Layer export success: '%s' #%d", LogText(name).c_str(), static_cast<int>(index));
         layers.append(entry);
         return StatusOk;
     });
@@ -100,11 +98,11 @@ StatusCode LayerSection::ImportLayer(AttributeHandler& handler, const Json::Valu
         layer.layer.conClassId = priority;
         switch (CreateOrFindAttribute(layer, static_cast<API_AttributeDef*>(nullptr))) {
         case CreateOutcome::Existing:
-            Log("Warning: Layer is exist: '%s' #%d -> %d", utf8Name.c_str(), oldIndex,
+            Log("Warning: Layer is exist: '%s' #%d -> %d", LogText(name).c_str(), oldIndex,
                 static_cast<int>(layer.header.index));
             [[fallthrough]];
         case CreateOutcome::Created:
-            Log("Info: Layer import success: '%s' #%d -> %d", utf8Name.c_str(), oldIndex,
+            Log("Info: Layer import success: '%s' #%d -> %d", LogText(name).c_str(), oldIndex,
                 static_cast<int>(layer.header.index));
             break;
         case CreateOutcome::Failed:
@@ -120,7 +118,7 @@ StatusCode LayerSection::ImportLayer(AttributeHandler& handler, const Json::Valu
             Log("Error: ACAPI_Attribute_Modify: #%s", ApiErrorName(modifyErr));
             return StatusAttributeError;
         }
-        Log("Info: Layer is modified: '%s' #%d -> %d", utf8Name.c_str(), oldIndex,
+        Log("Info: Layer is modified: '%s' #%d -> %d", LogText(name).c_str(), oldIndex,
             static_cast<int>(layer.header.index));
     } else {
         Log("Error: ACAPI_Attribute_Search: #%s", ApiErrorName(err));
