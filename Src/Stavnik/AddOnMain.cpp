@@ -112,10 +112,17 @@ ADDON_ENTRY GSErrCode Initialize() {
         }
         ACAPI_RegisterModelessWindow(paletteReferenceId, PaletteControlCallBack, PaletteControlFlags,
                                      GSGuid2APIGuid(paletteGuid));
+        // Without libcurl the add-on still serves every request but downloads,
+        // which then fail with their report.
+        if (!StartLibraryDownloads())
+            DebugLog("Initialize() curl_global_init failed\n");
         return NoError;
     });
 }
 
 ADDON_ENTRY GSErrCode FreeData() {
-    return NoError;
+    return GuardEntry<GSErrCode>(APIERR_GENERAL, [] {
+        EndLibraryDownloads();
+        return NoError;
+    });
 }
