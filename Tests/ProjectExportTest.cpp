@@ -270,28 +270,15 @@ namespace {
 // The add-on's sections are replaced by recording ones for one test.
 class SectionsInPlace {
 public:
-    explicit SectionsInPlace(RecordingSections& sections) {
-        for (const auto& entry : Entries(sections)) {
-            previous.emplace_back(entry.first, RegisteredAttributeSections().Get(entry.first));
-            AttributeSectionRegistration put(entry.first, *entry.second);
-        }
+    explicit SectionsInPlace(RecordingSections& sections)
+        : table(const_cast<AttributeSectionSet&>(AttributeSectionTable())), previous(table) {
+        table = sections.Set();
     }
-    ~SectionsInPlace() {
-        for (const auto& entry : previous) {
-            if (entry.second != nullptr)
-                AttributeSectionRegistration put(entry.first, *entry.second);
-        }
-    }
+    ~SectionsInPlace() { table = previous; }
 
 private:
-    static std::vector<std::pair<AttributeSectionKind, AttributeSection*>> Entries(RecordingSections& s) {
-        return {{AttributeSectionKind::Patterns, &s.patterns},
-                {AttributeSectionKind::Surfaces, &s.surfaces},
-                {AttributeSectionKind::BuildingMaterials, &s.buildingMaterials},
-                {AttributeSectionKind::Composites, &s.composites},
-                {AttributeSectionKind::Layers, &s.layers}};
-    }
-    std::vector<std::pair<AttributeSectionKind, AttributeSection*>> previous;
+    AttributeSectionSet& table;
+    AttributeSectionSet previous;
 };
 
 std::vector<int> Sorted(const AttributeIndexSet& set) {

@@ -1,4 +1,5 @@
 #include "SimFixtureProject.hpp"
+#include "SimAttributes.hpp"
 #include "SimDatabase.hpp"
 #include "SimHost.hpp"
 #include "SimLibraries.hpp"
@@ -256,6 +257,54 @@ void AddMetaInformation(const API_Guid& element) {
     }
 }
 
+StoredAttribute Attribute(API_AttrTypeID type, const std::string& name) {
+    StoredAttribute attribute;
+    std::memset(&attribute.record, 0, sizeof(attribute.record));
+    attribute.record.header.typeID = type;
+    attribute.name = GS::UniString(name.c_str(), CC_UTF8);
+    return attribute;
+}
+
+// The attributes the fixture's elements refer to: fills 1 to 5, surfaces 1 to
+// 6, building materials 1 to 3, composites 1 and 2 with their separator line
+// type, and a few pens, so that an export finds every one of them.
+void SeedAttributes() {
+    Attributes& attributes = GetAttributes();
+    if (attributes.Count(API_FilltypeID) > 0)
+        return;
+    for (API_AttributeIndex pen = 1; pen <= 3; ++pen)
+        attributes.SetPen(pen, 0.1 * pen, 0.2 * pen, 0.3 * pen);
+    for (int i = 1; i <= 5; ++i) {
+        StoredAttribute fill = Attribute(API_FilltypeID, "Fixture Fill " + std::to_string(i));
+        fill.record.filltype.subType = APIFill_Solid;
+        attributes.Add(std::move(fill));
+    }
+    attributes.Add(Attribute(API_LinetypeID, "Fixture Solid Line"));
+    for (int i = 1; i <= 6; ++i) {
+        StoredAttribute surface = Attribute(API_MaterialID, "Fixture Surface " + std::to_string(i));
+        surface.record.material.ifill = static_cast<Int16>(1 + i % 5);
+        attributes.Add(std::move(surface));
+    }
+    for (int i = 1; i <= 3; ++i) {
+        StoredAttribute material = Attribute(API_BuildingMaterialID, "Fixture Material " + std::to_string(i));
+        material.record.buildingMaterial.cutFill = static_cast<Int16>(i);
+        material.record.buildingMaterial.cutSurface = static_cast<Int16>(i);
+        material.record.buildingMaterial.cutFillPen = 1;
+        material.record.buildingMaterial.cutFillBackgroundPen = 2;
+        attributes.Add(std::move(material));
+    }
+    for (int i = 1; i <= 2; ++i) {
+        StoredAttribute composite = Attribute(API_CompWallID, "Fixture Composite " + std::to_string(i));
+        // Usable for walls, slabs, roofs and shells.
+        composite.record.header.flags = 0x0F;
+        composite.skins = {{1, 1, 0, 0.1}, {static_cast<API_AttributeIndex>(1 + i), 1, 2, 0.2}};
+        composite.lines = {{1, 1}, {1, 2}, {1, 1}};
+        composite.record.compWall.nComps = static_cast<Int16>(composite.skins.size());
+        composite.record.compWall.totalThick = 0.3;
+        attributes.Add(std::move(composite));
+    }
+}
+
 void SetStories() {
     GetStories().Set(-1, {-3.0, 0.0, 3.0});
 }
@@ -265,6 +314,7 @@ void SetStories() {
 FixtureProject BuildFixtureProject() {
     FixtureProject fixture;
     SetStories();
+    SeedAttributes();
     LoadFixtureLibrary(fixture);
     fixture.straightWall = StraightWall(0, 0.0, 0.0);
     AddMetaInformation(fixture.straightWall);
@@ -288,6 +338,7 @@ FixtureProject BuildFixtureProject() {
 void GenerateModel(size_t count) {
     FixtureProject fixture;
     SetStories();
+    SeedAttributes();
     LoadFixtureLibrary(fixture);
     size_t made = 0;
     for (size_t round = 0; made < count; ++round) {

@@ -11,7 +11,8 @@ const AttributeSectionSet& AttributeSectionTable() {
     static BuildingMaterialSection buildingMaterials;
     static CompositeSection composites;
     static LayerSection layers;
-    static const AttributeSectionSet table = [] {
+    // Not const: a test may put its own sections in for a while.
+    static AttributeSectionSet table = [] {
         AttributeSectionSet set;
         set.Set(AttributeKind::Fill, &fills);
         set.Set(AttributeKind::Surface, &surfaces);
