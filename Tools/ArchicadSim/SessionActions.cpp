@@ -1,4 +1,5 @@
 #include "SessionActions.hpp"
+#include "MotionActions.hpp"
 #include "SelectAction.hpp"
 
 #include <cstdio>
@@ -22,6 +23,10 @@ const SessionAction Actions[] = {
      "selects every element, the elements of one type (Wall, Slab, Floor, Ceiling, Roof, Door, Window, "
      "Object, Lamp; any letter case), adds the element carrying the Bim id, or empties the selection",
      SelectAction},
+    {"move", "@move DX DY", "moves the selected elements by DX and DY millimetres", MoveAction},
+    {"rotate", "@rotate DEGREES X Y",
+     "rotates the selected elements counter-clockwise by DEGREES about the point X Y (millimetres)",
+     RotateAction},
 };
 
 } // namespace
