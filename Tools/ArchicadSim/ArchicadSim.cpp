@@ -102,6 +102,7 @@ void PlaySession(std::istream& session, bool raw) {
             RunSessionAction(line, ProgramName());
             continue;
         }
+        line = ExpandRequestLine(line);
         if (raw)
             browser.SendPayload(line, false);
         else

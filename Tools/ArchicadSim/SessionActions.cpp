@@ -2,6 +2,8 @@
 #include "MotionActions.hpp"
 #include "SelectAction.hpp"
 
+#include "SimSelection.hpp"
+
 #include <cstdio>
 #include <sstream>
 #include <vector>
@@ -51,6 +53,18 @@ bool RunSessionAction(const std::string& line, const char* programName) {
     }
     std::fprintf(stderr, "%s: unknown action '@%s', skipped\n", programName, name.c_str());
     return false;
+}
+
+std::string ExpandRequestLine(const std::string& line) {
+    static const std::string Placeholder = "@SELECTED@";
+    size_t at = line.find(Placeholder);
+    if (at == std::string::npos || Sim::GetSelection().items.empty())
+        return line;
+    const std::string guid = APIGuidToString(Sim::GetSelection().items.front().guid).ToCStr(CC_UTF8).Str();
+    std::string expanded = line;
+    for (; at != std::string::npos; at = expanded.find(Placeholder, at + guid.size()))
+        expanded.replace(at, Placeholder.size(), guid);
+    return expanded;
 }
 
 std::string SessionActionsUsage() {
