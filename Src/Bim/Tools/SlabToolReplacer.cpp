@@ -22,7 +22,11 @@ SlabToolReplacer::SlabToolReplacer(const Json::Value& request) : request(request
 SlabToolReplacer::~SlabToolReplacer() = default;
 
 StatusCode SlabToolReplacer::Replace() {
-    const Json::Value& selected = request.isObject() ? request[SlabToolKeys::SelectedSlab] : Json::Value();
+    // Read only: a missing member must not be added to the kept request.
+    const Json::Value& kept = request;
+    if (!kept.isObject())
+        return StatusJsonFormatError;
+    const Json::Value& selected = kept[SlabToolKeys::SelectedSlab];
     if (!selected.isObject() || !selected[SlabToolKeys::UniqeId].isString())
         return StatusJsonFormatError;
 
@@ -51,7 +55,7 @@ StatusCode SlabToolReplacer::Replace() {
 
     // Every replacement is read before the slab goes, so a malformed one
     // leaves the project as it was.
-    const Json::Value& structs = request[SlabToolKeys::ReplacementStructs];
+    const Json::Value& structs = kept[SlabToolKeys::ReplacementStructs];
     if (!structs.isArray() || structs.size() > MaxReplacements)
         return StatusJsonFormatError;
     std::vector<Replacement> replacements(structs.size());
