@@ -116,7 +116,7 @@ TEST_F(BimElementWallTest, WallListsWindowsBeforeDoorsAndSurvivesAFailedMemo) {
     EXPECT_EQ(wall.GetKindData().openings[2].apiGuid, fixture.door);
     EXPECT_TRUE(wall.GetKindData().openings[0].bimGuid.IsNull());
 
-    // Properties are read first; the next memo is the openings'.
+    // The wall's one memo read is its openings'.
     Sim::FailNext("ACAPI_Element_GetMemo", APIERR_BADID);
     Bim::BimElementWall failed(Host(fixture.straightWall));
     EXPECT_TRUE(failed.IsLinked());
