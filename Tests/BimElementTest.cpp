@@ -242,4 +242,18 @@ TEST_F(BimElementTest, FailedUserDataReadKeepsTheElementWithoutId) {
     EXPECT_EQ(read.GetGuidState(), Bim::GuidUnknown);
 }
 
+TEST_F(BimElementTest, ElementTheAddOnCreatesKeepsItsId) {
+    // The add-on is running with its new-element handler installed.
+    API_Element record;
+    std::memset(&record, 0, sizeof(record));
+    record.header.typeID = API_WallID;
+    ASSERT_EQ(ACAPI_Element_Create(&record, nullptr), NoError);
+    Bim::BimElementWall wall;
+    ASSERT_EQ(wall.FromJson(Element("Wall", R"(, "placementInfo": null)"), false), StatusOk);
+    ASSERT_EQ(wall.LinkToApiElement(record.header), NoError);
+    GS::Guid stored;
+    ASSERT_EQ(GetBimUserData(record.header, stored), NoError);
+    EXPECT_EQ(stored, GS::Guid(SomeId));
+}
+
 } // namespace
