@@ -83,8 +83,9 @@ TEST_F(BimElementWallTest, OnlyStraightVerticalPlainWallsAreSupported) {
         c.change(element.wall);
         Bim::BimElementWall wall(element);
         EXPECT_EQ(wall.IsLinked(), c.supported) << c.shape;
-        if (!c.supported)
+        if (!c.supported) {
             EXPECT_EQ(wall.GetKindData().height, 0.0) << c.shape;
+        }
     }
 }
 

@@ -55,8 +55,9 @@ protected:
 
     static void ExpectSurface(const API_OverriddenAttribute& read, const API_OverriddenAttribute& host) {
         EXPECT_EQ(read.overridden, host.overridden);
-        if (host.overridden)
+        if (host.overridden) {
             EXPECT_EQ(read.attributeIndex, host.attributeIndex);
+        }
     }
 
     static void ExpectPoint(const API_Coord& read, const API_Coord& host) {
