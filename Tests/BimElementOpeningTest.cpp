@@ -7,6 +7,7 @@
 #include "SimDatabase.hpp"
 #include "SimFaults.hpp"
 #include "SimFixtureProject.hpp"
+#include "SimOutput.hpp"
 
 #include <gtest/gtest.h>
 
@@ -253,6 +254,15 @@ TEST_F(BimElementOpeningTest, PlacedPartOfAKnownParentNamesIt) {
     EXPECT_TRUE(object.IsLinked());
     EXPECT_EQ(object.GetKindData().libraryPart.parent, GS::UniString("Fixture Chair"));
     EXPECT_EQ(object.GetKindData().libraryPart.parentGuid, GS::Guid("3C1B5A10-7E2D-4F61-9A3B-1D2C3E4F5A63"));
+
+    // A failed parent search is a debugger line only; the element is still read.
+    Sim::FailNext("ACAPI_LibPart_Search", APIERR_GENERAL);
+    Bim::BimElementObject unnamed;
+    unnamed.SetFromApi(Host(placed));
+    EXPECT_TRUE(unnamed.IsLinked());
+    EXPECT_TRUE(unnamed.GetKindData().libraryPart.parent.IsEmpty());
+    EXPECT_EQ(Sim::GetOutput().debugLines.back(), "Debug: ACAPI_LibPart_Search: APIERR_GENERAL");
+    EXPECT_TRUE(LogLines().empty());
 }
 
 } // namespace
