@@ -24,6 +24,13 @@ std::string Utf8(const std::u16string& text) {
     return GS::EncodeText(text, CC_UTF8);
 }
 
+std::string Repeat(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
 std::string Handle(HWND window) {
     return std::to_string(reinterpret_cast<intptr_t>(window));
 }
@@ -230,6 +237,18 @@ TEST_F(BrowserProcessTest, RefusesConfigValuesThatWouldSteerThePaths) {
         {"browser=1.0\x01", false},
         {"plugin=Orvo 2.0 (beta)", true},
         {"browser=1.2.3-rc1", true},
+        // Characters that Windows refuses in a folder name.
+        {"plugin=C:Orvo", false},
+        {"plugin=Orvo*", false},
+        {"plugin=Orvo?", false},
+        {"plugin=<Orvo>", false},
+        {"browser=1|2", false},
+        {"plugin=" + std::string(64, 'a'), true},
+        {"plugin=" + std::string(65, 'a'), false},
+        {"browser=" + std::string(65, '1'), false},
+        // Characters, not bytes, count: 64 two-byte letters kept in UTF-8 fit.
+        {"plugin=" + Repeat("\xD0\x9F", 64), true},
+        {"plugin=" + Repeat("\xD0\x9F", 65), false},
     };
     for (const Case& c : cases) {
         Sim::Host::Reset();
