@@ -110,6 +110,23 @@ TEST_P(BrowserStart, ClosingThePaletteClosesTheRunningBrowserHost) {
     EXPECT_EQ(desk.posted[0].window, Browser().window);
 }
 
+// A host still starting was told the window that the host then closed: it
+// can never announce itself, so the next click starts one for the new palette.
+TEST_P(BrowserStart, AStartForAClosedPaletteIsGivenUp) {
+    Start(GetParam());
+    UseMenu();
+    Browser().announceOnStart = false;
+    Click();
+    Sim::SendPaletteMessage(APIPalMsg_ClosePalette);
+    EXPECT_TRUE(Sim::GetDesktop().posted.empty());
+    Sim::SendPaletteMessage(APIPalMsg_OpenPalette);
+    Browser().announceOnStart = true;
+    Click();
+    EXPECT_EQ(Browser().starts, 2);
+    EXPECT_EQ(Browser().target, PaletteWindow());
+    EXPECT_EQ(Request("1", "{}").size(), 1u);
+}
+
 TEST_P(BrowserStart, AHostThatEndedBeforeItsAnnouncementLeavesTheButtonWorking) {
     Start(GetParam());
     UseMenu();
