@@ -41,7 +41,7 @@ template <size_t N> std::string NoteText(const char (&field)[N]) {
 
 } // namespace
 
-StatusCode GetCadPlatform(const RequestContext& context, std::string& response) {
+StatusCode GetCadPlatformRequest(const RequestContext& context, std::string& response) {
     std::string locale = DefaultLocale;
     API_ApplicationInfo info = {};
     GSErrCode err = ACAPI_Environment(APIEnv_ApplicationID, &info);
@@ -58,7 +58,7 @@ StatusCode GetCadPlatform(const RequestContext& context, std::string& response) 
     return StatusOk;
 }
 
-StatusCode GetProjectMetadata(const RequestContext&, std::string& response) {
+StatusCode GetProjectMetadataRequest(const RequestContext&, std::string& response) {
     API_ProjectNoteInfo notes;
     std::memset(&notes, 0, sizeof(notes));
     GSErrCode err = ACAPI_Environment(APIEnv_GetProjectNotesID, &notes);

@@ -4,7 +4,7 @@
 
 #include "Requests/RequestContext.hpp"
 
-StatusCode GetCadPlatform(const RequestContext& context, std::string& response);
-StatusCode GetProjectMetadata(const RequestContext& context, std::string& response);
+StatusCode GetCadPlatformRequest(const RequestContext& context, std::string& response);
+StatusCode GetProjectMetadataRequest(const RequestContext& context, std::string& response);
 
 #endif

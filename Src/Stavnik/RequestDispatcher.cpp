@@ -14,9 +14,12 @@ const char* const VerbMember = "verb";
 
 // The verbs in the order they are compared; adding a verb is adding a row.
 const VerbRow VerbTable[] = {
-    {"GET-CAD-PLATFORM", GetCadPlatform}, {"GET-PROJECT-METADATA", GetProjectMetadata},
-    {"GET-ALL", GetAllRequest},           {"GET-SELECTION", GetSelectionRequest},
-    {"LOAD", LoadRequest, false},         {"LOAD-MODULES", LoadRequest, false},
+    {"GET-CAD-PLATFORM", GetCadPlatformRequest},
+    {"GET-PROJECT-METADATA", GetProjectMetadataRequest},
+    {"GET-ALL", GetAllRequest},
+    {"GET-SELECTION", GetSelectionRequest},
+    {"LOAD", LoadRequest, false},
+    {"LOAD-MODULES", LoadRequest, false},
 };
 
 // A JSON array is a batch of UPDATE items; no request type is reported for it.

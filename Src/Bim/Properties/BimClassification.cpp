@@ -10,12 +10,15 @@ namespace Bim {
 
 namespace {
 
+// The 23 build names the real source file; older builds show a fixed folder name.
 #if AC_VERSION >= 23
 const char* const SourceName = __FILE__;
 #else
 const char* const SourceName = "..\\Src\\Bim\\BimProperty";
 #endif
 
+// Fixed texts of the alert that users and support know, not positions in this
+// file: they stay whatever the code around them becomes.
 constexpr int SystemsLine = 205;
 constexpr int RootItemsLine = 210;
 constexpr int ChildrenLine = 151;
