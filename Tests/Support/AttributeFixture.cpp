@@ -1,4 +1,5 @@
 #include "AttributeFixture.hpp"
+#include "Support/TestText.hpp"
 #include "SimAttributes.hpp"
 #include "SimOutput.hpp"
 
@@ -27,17 +28,11 @@ std::vector<std::string> AttributeFixture::Reports() {
 }
 
 std::vector<std::string> AttributeFixture::LogLines() {
-    std::vector<std::string> lines;
-    for (const GS::UniString& line : CommandLog())
-        lines.push_back(line.ToCStr(CC_Default).Str());
-    return lines;
+    return TestSupport::LogLines();
 }
 
 Json::Value AttributeFixture::ParseJson(const std::string& text) {
-    Json::Value value;
-    Json::Reader reader;
-    EXPECT_TRUE(reader.parse(text, value)) << text;
-    return value;
+    return TestSupport::ParseJson(text);
 }
 
 StatusCode RecordingSection::Import(AttributeHandler& handler, const Json::Value& section,

@@ -1,4 +1,5 @@
 #include "Support/ModelFixture.hpp"
+#include "Support/TestText.hpp"
 #include "Core/CommandLog.hpp"
 #include "SimOutput.hpp"
 #include "Core/AddOnState.hpp"
@@ -22,17 +23,11 @@ void ModelFixture::Restart() {
 }
 
 std::vector<std::string> ModelFixture::LogLines() const {
-    std::vector<std::string> lines;
-    for (const GS::UniString& line : CommandLog())
-        lines.push_back(line.ToCStr(CC_Default).Str());
-    return lines;
+    return TestSupport::LogLines();
 }
 
 std::vector<std::string> ModelFixture::ReportTexts() const {
-    std::vector<std::string> texts;
-    for (const Sim::ReportLine& report : Sim::GetOutput().reports)
-        texts.push_back(report.text);
-    return texts;
+    return TestSupport::ReportLines();
 }
 
 bool ModelFixture::Logged(const std::string& line) const {

@@ -10,12 +10,15 @@ namespace Bim {
 
 namespace {
 
+// The 23 build names the real source file; older builds show a fixed folder name.
 #if AC_VERSION >= 23
 const char* const SourceName = __FILE__;
 #else
 const char* const SourceName = "..\\Src\\Bim\\BimProperty";
 #endif
 
+// Fixed texts of the alert that users and support know, not positions in this
+// file: they stay whatever the code around them becomes.
 constexpr int SystemsLine = 205;
 constexpr int RootItemsLine = 210;
 constexpr int ChildrenLine = 151;
@@ -29,7 +32,8 @@ void CheckApiCall(GSErrCode err, const GS::UniString& callText, int line) {
     GS::UniString smallText =
         GS::UniString("At: ") + GS::UniString(SourceName) + ":" + GS::UniString(std::to_string(line).c_str());
     DGAlert(DG_ERROR, "Assertion", largeText, smallText, "Ok");
-    throw GS::GSException(largeText.ToCStr(CC_Default).Get());
+    // The text reaches the log with the exception, and log lines are UTF-8.
+    throw GS::GSException(largeText.ToCStr(CC_UTF8).Get());
 }
 
 void CollectClassificationItemChildren(const API_ClassificationItem& item,
