@@ -174,6 +174,17 @@ TEST_F(GdlParamLookupTest, ArraysAreResizedAndShortRowsPadded) {
     EXPECT_EQ(cells[3], u"");
 }
 
+TEST_F(GdlParamLookupTest, ArrayWithoutMemoryLeavesTheRecordAsItWas) {
+    Record lengths(Sim::NumberArrayParam("p", APIParT_Length, {{0.1, 0.2}}));
+    API_AddParType before = lengths.param;
+    Sim::FailNext("BMAllocateHandle", APIERR_MEMFULL);
+    EXPECT_EQ(ApplyGdlParamValue(lengths.param, Incoming(R"({"id": "p", "value": [[1000]]})"), handler),
+              GdlParamRefused);
+    EXPECT_EQ(std::memcmp(&before, &lengths.param, sizeof(before)), 0);
+    EXPECT_EQ(Cells(lengths.param), (std::vector<double>{0.1, 0.2}));
+    EXPECT_EQ(LogLines(), (std::vector<std::string>{"Error: BMAllocateHandle: #APIERR_MEMFULL"}));
+}
+
 TEST_F(GdlParamLookupTest, ScalarTextIsCutBeforeAWholeCharacter) {
     Record record(Sim::TextParam("p", u"old"));
     std::u16string text(254, u'y');
