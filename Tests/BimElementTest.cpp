@@ -207,6 +207,12 @@ TEST_F(BimElementTest, StoredNullIdCountsAsNone) {
     Bim::BimElement read(head);
     EXPECT_EQ(read.GetGuidState(), Bim::GuidUnknown);
     EXPECT_TRUE(read.GetBimId().IsNull());
+    ASSERT_EQ(read.EnsureBimId(), NoError);
+    EXPECT_EQ(read.GetGuidState(), Bim::GuidWritten);
+    EXPECT_FALSE(read.GetBimId().IsNull());
+    GS::Guid stored;
+    ASSERT_EQ(GetBimUserData(head, stored), NoError);
+    EXPECT_EQ(stored, read.GetBimId());
 }
 
 TEST_F(BimElementTest, FailedUserDataWriteLeavesIdAndStateAlone) {
