@@ -4,6 +4,7 @@
 
 #include "Bim/Elements/BimElements.hpp"
 #include "SimFixtureProject.hpp"
+#include "Support/HostElement.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -11,14 +12,6 @@
 #include <string>
 
 namespace {
-
-API_Element HostElement(const API_Guid& guid) {
-    API_Element element;
-    std::memset(&element, 0, sizeof(element));
-    element.header.guid = guid;
-    ACAPI_Element_Get(&element);
-    return element;
-}
 
 template <class Kind> void Append(Kind& element, bool ensureId, Json::Value& set) {
     if (!element.IsLinked())
@@ -41,7 +34,7 @@ Json::Value ExportDocument(bool ensureIds) {
         GS::Array<API_Guid> list;
         ACAPI_Element_GetElemList(type, &list, 0x10000000);
         for (const API_Guid& guid : list) {
-            API_Element element = HostElement(guid);
+            API_Element element = TestSupport::HostElement(guid);
             if (type == API_WallID) {
                 Bim::BimElementWall wall(element);
                 Append(wall, ensureIds, walls);

@@ -2,6 +2,7 @@
 // "objectInfo".
 #include "Bim/Elements/BimElements.hpp"
 
+#include "Support/HostElement.hpp"
 #include "Support/ModelFixture.hpp"
 #include "Support/TestText.hpp"
 #include "SimDatabase.hpp"
@@ -33,13 +34,7 @@ const char* const ObjectText = R"({"type": "Object", "bimId": "6B9C1E52-1F44-4C3
 
 class BimElementOpeningTest : public TestSupport::ModelFixture {
 protected:
-    static API_Element Host(const API_Guid& guid) {
-        API_Element element;
-        std::memset(&element, 0, sizeof(element));
-        element.header.guid = guid;
-        EXPECT_EQ(ACAPI_Element_Get(&element), NoError);
-        return element;
-    }
+    static API_Element Host(const API_Guid& guid) { return TestSupport::HostElement(guid); }
 };
 
 TEST_F(BimElementOpeningTest, FlagTableReadsAndWritesEveryRow) {

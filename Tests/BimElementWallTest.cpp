@@ -2,6 +2,7 @@
 // element to create needs, and what the writers put into placementInfo.
 #include "Bim/Elements/BimElements.hpp"
 
+#include "Support/HostElement.hpp"
 #include "Support/ModelFixture.hpp"
 #include "Support/TestText.hpp"
 #include "SimDatabase.hpp"
@@ -50,13 +51,7 @@ protected:
         ModelFixture::SetUp();
         fixture = Sim::BuildFixtureProject();
     }
-    static API_Element Host(const API_Guid& guid) {
-        API_Element element;
-        std::memset(&element, 0, sizeof(element));
-        element.header.guid = guid;
-        EXPECT_EQ(ACAPI_Element_Get(&element), NoError);
-        return element;
-    }
+    static API_Element Host(const API_Guid& guid) { return TestSupport::HostElement(guid); }
     Sim::FixtureProject fixture;
 };
 

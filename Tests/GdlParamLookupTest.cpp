@@ -4,6 +4,7 @@
 #include "Bim/Elements/GdlParamLookup.hpp"
 #include "Bim/Attributes/AttributeHandler.hpp"
 
+#include "Support/HostElement.hpp"
 #include "Support/ModelFixture.hpp"
 #include "Support/TestText.hpp"
 #include "SimDatabase.hpp"
@@ -265,12 +266,8 @@ TEST_F(GdlParamLookupTest, OnePartPlacedManyTimesIsAskedAboutOnceAnOperation) {
         lamps.push_back(Sim::GetDatabase().Duplicate(fixture.lamp));
     auto read = [&lamps](Bim::LibPartLookupCache* cache) {
         for (const API_Guid& guid : lamps) {
-            API_Element element;
-            std::memset(&element, 0, sizeof(element));
-            element.header.guid = guid;
-            ASSERT_EQ(ACAPI_Element_Get(&element), NoError);
             Bim::BimElementObject lamp;
-            lamp.SetFromApi(element, cache);
+            lamp.SetFromApi(TestSupport::HostElement(guid), cache);
             EXPECT_TRUE(lamp.IsLinked());
         }
     };

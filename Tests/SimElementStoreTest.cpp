@@ -1,5 +1,6 @@
 // The simulated element store: per-type lists, walls and their openings,
 // creation, deletion and recorded changes, as the add-on relies on them.
+#include "Support/HostElement.hpp"
 #include "Support/HostFixture.hpp"
 #include "SimDatabase.hpp"
 #include "SimFaults.hpp"
@@ -27,13 +28,7 @@ protected:
         EXPECT_EQ(ACAPI_Element_GetElemList(type, &list, 0x10000000), NoError);
         return std::vector<API_Guid>(list.begin(), list.end());
     }
-    static API_Element Get(const API_Guid& guid) {
-        API_Element element;
-        std::memset(&element, 0, sizeof(element));
-        element.header.guid = guid;
-        EXPECT_EQ(ACAPI_Element_Get(&element), NoError);
-        return element;
-    }
+    static API_Element Get(const API_Guid& guid) { return TestSupport::HostElement(guid); }
     static GSErrCode Delete(const API_Guid& guid) {
 #if AC_VERSION >= 23
         return ACAPI_Element_Delete(GS::Array<API_Guid>{guid});
