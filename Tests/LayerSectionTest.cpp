@@ -34,7 +34,7 @@ TEST_F(LayerSectionTest, LayerOneIsTheFixedEntryAndOthersComeFromTheHost) {
     expected[0]["archicadId"] =
         APIGuidToString(Stored(API_LayerID, walls).record.header.guid).ToCStr(CC_UTF8).Str();
     EXPECT_EQ(layers, expected);
-    // The command log holds 8-bit text of the system code page, as its other lines do.
+    // Log lines are UTF-8; the helper reads them back in the system code page.
     EXPECT_EQ(LogLines(), (std::vector<std::string>{"Info: Layer export success: 'W\xE4nde' #2",
                                                     "Info: Layer export success: 'ArchiCAD' #1"}));
 }

@@ -11,7 +11,3 @@ void SetRecordName(API_Attr_Head& head, const char* utf8Name, GS::UniString& hol
 std::string Utf8(const GS::UniString& text) {
     return text.ToCStr(CC_UTF8).Str();
 }
-
-std::string LogText(const GS::UniString& text) {
-    return text.ToCStr(CC_Default).Str();
-}

@@ -13,10 +13,8 @@
 // ASCII arrive as the same characters. The text lives in `holder`.
 void SetRecordName(API_Attr_Head& head, const char* utf8Name, GS::UniString& holder);
 
-// The UTF-8 form of a host text, for JSON.
+// The UTF-8 form of a host text, for JSON and log lines.
 std::string Utf8(const GS::UniString& text);
-// A host text as the command log takes it: 8-bit text of the system code page.
-std::string LogText(const GS::UniString& text);
 
 // The host's definition handles of one attribute, released on every path.
 template <class Defs, GSErrCode (*Dispose)(Defs*)> class DefinitionHolder {

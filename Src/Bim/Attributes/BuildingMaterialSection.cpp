@@ -100,7 +100,7 @@ StatusCode BuildingMaterialSection::GetBuildingMaterialsJSON(AttributeHandler& h
             entry[HeatCapacity] = record.heatCapacity;
             entry[EmbodiedEnergy] = record.embodiedEnergy;
             entry[EmbodiedCarbon] = record.embodiedCarbon;
-            Log("Info: Building Material export success: '%s' #%d", LogText(name).c_str(),
+            Log("Info: Building Material export success: '%s' #%d", Utf8(name).c_str(),
                 static_cast<int>(index));
             buildingMaterials.append(entry);
             return StatusOk;
@@ -179,11 +179,11 @@ StatusCode BuildingMaterialSection::ImportBuildingMaterial(AttributeHandler& han
     AttributeDefHolder holder;
     switch (CreateOrFindAttribute(material, &holder.defs)) {
     case CreateOutcome::Created:
-        Log("Info: Building Material import success: '%s' #%d -> %d", LogText(name).c_str(), oldIndex,
+        Log("Info: Building Material import success: '%s' #%d -> %d", Utf8(name).c_str(), oldIndex,
             static_cast<int>(material.header.index));
         break;
     case CreateOutcome::Existing:
-        Log("Warning: Building Material is exist: '%s' #%d -> %d", LogText(name).c_str(), oldIndex,
+        Log("Warning: Building Material is exist: '%s' #%d -> %d", Utf8(name).c_str(), oldIndex,
             static_cast<int>(material.header.index));
         break;
     case CreateOutcome::Failed:

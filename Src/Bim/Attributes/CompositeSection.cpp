@@ -212,7 +212,7 @@ StatusCode CompositeSection::GetCompositesJSON(AttributeHandler& handler, Json::
                     return status;
             }
             entry[Components] = components;
-            Log("Info: Composite export success: '%s' #%d", LogText(name).c_str(), static_cast<int>(index));
+            Log("Info: Composite export success: '%s' #%d", Utf8(name).c_str(), static_cast<int>(index));
             composites.append(entry);
             return StatusOk;
         });
@@ -333,15 +333,15 @@ StatusCode CompositeSection::ImportComposite(AttributeHandler& handler, const Js
             Log("Error: ACAPI_Attribute_Modify: #%s", ApiErrorName(err));
             return StatusAttributeError;
         }
-        Log("Info: Composite modify success: '%s' #%d -> %d", LogText(name).c_str(), oldIndex, newIndex);
+        Log("Info: Composite modify success: '%s' #%d -> %d", Utf8(name).c_str(), oldIndex, newIndex);
     } else {
         switch (CreateOrFindAttribute(composite, &holder.defs)) {
         case CreateOutcome::Created:
-            Log("Info: Composite import success: '%s' #%d -> %d", LogText(name).c_str(), oldIndex,
+            Log("Info: Composite import success: '%s' #%d -> %d", Utf8(name).c_str(), oldIndex,
                 static_cast<int>(composite.header.index));
             break;
         case CreateOutcome::Existing:
-            Log("Warning: Composite is exist: '%s' #%d -> %d", LogText(name).c_str(), oldIndex,
+            Log("Warning: Composite is exist: '%s' #%d -> %d", Utf8(name).c_str(), oldIndex,
                 static_cast<int>(composite.header.index));
             break;
         case CreateOutcome::Failed:

@@ -239,7 +239,7 @@ StatusCode FillSection::GetFillsJSON(AttributeHandler& handler, Json::Value& pat
             entry[AttributeKeys::Name] = GenericPrefix + utf8Name;
         }
         entry[PatternFillGrids] = grids;
-        Log("Info: Fill export success: '%s' #%d", LogText(name).c_str(), static_cast<int>(index));
+        Log("Info: Fill export success: '%s' #%d", Utf8(name).c_str(), static_cast<int>(index));
         patterns.append(entry);
         return StatusOk;
     });
@@ -299,11 +299,11 @@ StatusCode FillSection::ImportFill(AttributeHandler& handler, const Json::Value&
         return status;
     switch (CreateOrFindAttribute(fill, &holder.defs)) {
     case CreateOutcome::Created:
-        Log("Info: Fill import success: '%s' #%d -> %d", LogText(name).c_str(), oldIndex,
+        Log("Info: Fill import success: '%s' #%d -> %d", Utf8(name).c_str(), oldIndex,
             static_cast<int>(fill.header.index));
         break;
     case CreateOutcome::Existing:
-        Log("Warning: Fill is exist: '%s' #%d -> %d", LogText(name).c_str(), oldIndex,
+        Log("Warning: Fill is exist: '%s' #%d -> %d", Utf8(name).c_str(), oldIndex,
             static_cast<int>(fill.header.index));
         break;
     case CreateOutcome::Failed:

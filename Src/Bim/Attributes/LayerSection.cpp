@@ -49,7 +49,7 @@ StatusCode LayerSection::GetLayersJSON(AttributeHandler& handler, Json::Value& l
         }
         entry[NameKey] = Utf8(name);
         entry[AttributeKeys::Index] = static_cast<Int32>(index);
-        Log("Info: Layer export success: '%s' #%d", LogText(name).c_str(), static_cast<int>(index));
+        Log("Info: Layer export success: '%s' #%d", Utf8(name).c_str(), static_cast<int>(index));
         layers.append(entry);
         return StatusOk;
     });
@@ -98,11 +98,11 @@ StatusCode LayerSection::ImportLayer(AttributeHandler& handler, const Json::Valu
         layer.layer.conClassId = priority;
         switch (CreateOrFindAttribute(layer, static_cast<API_AttributeDef*>(nullptr))) {
         case CreateOutcome::Existing:
-            Log("Warning: Layer is exist: '%s' #%d -> %d", LogText(name).c_str(), oldIndex,
+            Log("Warning: Layer is exist: '%s' #%d -> %d", Utf8(name).c_str(), oldIndex,
                 static_cast<int>(layer.header.index));
             [[fallthrough]];
         case CreateOutcome::Created:
-            Log("Info: Layer import success: '%s' #%d -> %d", LogText(name).c_str(), oldIndex,
+            Log("Info: Layer import success: '%s' #%d -> %d", Utf8(name).c_str(), oldIndex,
                 static_cast<int>(layer.header.index));
             break;
         case CreateOutcome::Failed:
@@ -118,7 +118,7 @@ StatusCode LayerSection::ImportLayer(AttributeHandler& handler, const Json::Valu
             Log("Error: ACAPI_Attribute_Modify: #%s", ApiErrorName(modifyErr));
             return StatusAttributeError;
         }
-        Log("Info: Layer is modified: '%s' #%d -> %d", LogText(name).c_str(), oldIndex,
+        Log("Info: Layer is modified: '%s' #%d -> %d", Utf8(name).c_str(), oldIndex,
             static_cast<int>(layer.header.index));
     } else {
         Log("Error: ACAPI_Attribute_Search: #%s", ApiErrorName(err));

@@ -82,7 +82,7 @@ StatusCode GetCompositeLineJSON(const AttributeHandler& handler, AttributeHandle
     Json::Value color(Json::objectValue);
     if (handler.GetPenColorJSON(pen, color) == StatusOk)
         separator[AttributeKeys::Color] = color;
-    Log("Info: Line export success: '%s' #%d", LogText(name).c_str(), static_cast<int>(lineType));
+    Log("Info: Line export success: '%s' #%d", Utf8(name).c_str(), static_cast<int>(lineType));
     return StatusOk;
 }
 
@@ -142,11 +142,10 @@ StatusCode ImportLineType(const Json::Value& lineType, AttributeHandler::Index& 
     }
     switch (CreateOrFindAttribute(line, &holder.defs)) {
     case CreateOutcome::Created:
-        Log("Info: Line import success: '%s' #%d", LogText(name).c_str(),
-            static_cast<int>(line.header.index));
+        Log("Info: Line import success: '%s' #%d", Utf8(name).c_str(), static_cast<int>(line.header.index));
         break;
     case CreateOutcome::Existing:
-        Log("Warning: Line is exist: '%s' #%d", LogText(name).c_str(), static_cast<int>(line.header.index));
+        Log("Warning: Line is exist: '%s' #%d", Utf8(name).c_str(), static_cast<int>(line.header.index));
         break;
     case CreateOutcome::Failed:
         return StatusAttributeError;

@@ -74,7 +74,7 @@ StatusCode SurfaceSection::GetSurfacesJSON(AttributeHandler& handler, Json::Valu
             } else {
                 entry[AttributeKeys::SurfacePatternID] = -1;
             }
-            Log("Info: Surface export success: '%s' #%d", LogText(name).c_str(), static_cast<int>(index));
+            Log("Info: Surface export success: '%s' #%d", Utf8(name).c_str(), static_cast<int>(index));
             surfaces.append(entry);
             return StatusOk;
         });
@@ -128,7 +128,7 @@ StatusCode SurfaceSection::ImportSurface(AttributeHandler& handler, const Json::
     API_Attr_Head found = surface.header;
     GSErrCode err = ACAPI_Attribute_Search(&found);
     if (err == NoError) {
-        Log("Info: Surface is exist: '%s' #%d -> %d", LogText(name).c_str(), oldIndex,
+        Log("Info: Surface is exist: '%s' #%d -> %d", Utf8(name).c_str(), oldIndex,
             static_cast<int>(found.index));
         handler.AddMapping(AttributeKind::Surface, oldIndex, found.index);
         return StatusOk;
@@ -142,11 +142,11 @@ StatusCode SurfaceSection::ImportSurface(AttributeHandler& handler, const Json::
     AttributeDefHolder holder;
     switch (CreateOrFindAttribute(surface, &holder.defs)) {
     case CreateOutcome::Existing:
-        Log("Warning: Surface is exist: '%s' #%d -> %d", LogText(name).c_str(), oldIndex,
+        Log("Warning: Surface is exist: '%s' #%d -> %d", Utf8(name).c_str(), oldIndex,
             static_cast<int>(surface.header.index));
         [[fallthrough]];
     case CreateOutcome::Created:
-        Log("Info: Surface import success: '%s' #%d -> %d", LogText(name).c_str(), oldIndex,
+        Log("Info: Surface import success: '%s' #%d -> %d", Utf8(name).c_str(), oldIndex,
             static_cast<int>(surface.header.index));
         break;
     case CreateOutcome::Failed:
