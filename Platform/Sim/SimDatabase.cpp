@@ -68,11 +68,12 @@ Element* Database::Find(const API_Guid& guid) {
     return it == elements.end() ? nullptr : &it->second.element;
 }
 
-Element* Database::Modify(const API_Guid& guid) {
+Element* Database::Modify(const API_Guid& guid, bool touchesRecord) {
     Element* element = Find(guid);
     if (element != nullptr) {
         GetUndo().Record(guid, element);
-        ++generation;
+        if (touchesRecord)
+            ++generation;
     }
     return element;
 }
@@ -226,7 +227,7 @@ GSErrCode ACAPI_Element_SetUserData(API_Elem_Head* elemHead, const API_ElementUs
         return err;
     if (elemHead == nullptr || userData == nullptr)
         return APIERR_BADPARS;
-    Sim::Element* element = Sim::GetDatabase().Modify(elemHead->guid);
+    Sim::Element* element = Sim::GetDatabase().Modify(elemHead->guid, false);
     if (element == nullptr)
         return APIERR_BADID;
     if (userData->platformSign != GS_WIN_PLATFORM_SIGN)
@@ -254,7 +255,7 @@ GSErrCode ACAPI_Element_DeleteUserData(API_Elem_Head* elemHead) {
         return APIERR_BADID;
     if (!element->hasUserData)
         return APIERR_NOUSERDATA;
-    element = Sim::GetDatabase().Modify(elemHead->guid);
+    element = Sim::GetDatabase().Modify(elemHead->guid, false);
     element->hasUserData = false;
     element->userData = Sim::UserData();
     return NoError;

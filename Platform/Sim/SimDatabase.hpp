@@ -65,8 +65,9 @@ public:
     // A copy of the element with its user data, without notification.
     API_Guid Duplicate(const API_Guid& source);
     Element* Find(const API_Guid& guid);
-    // The element, for a change: the undo journal keeps what it replaces.
-    Element* Modify(const API_Guid& guid);
+    // The element, for a change: the undo journal keeps what it replaces. A
+    // change that leaves the record alone (user data) keeps the owner index.
+    Element* Modify(const API_Guid& guid, bool touchesRecord = true);
     bool Remove(const API_Guid& guid);
     // Puts an element back as it was (none: removes it), outside the journal.
     void Restore(const API_Guid& guid, const std::optional<Element>& state);
