@@ -6,6 +6,7 @@
 #include "ACAPinc.h"
 #include "BM.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Sim {
@@ -51,16 +52,31 @@ API_Guid Database::Duplicate(const API_Guid& source) {
 
 void Database::Insert(const API_Guid& guid, const Element& element) {
     GuidList& ofType = byType[element.record.header.typeID];
-    Entry entry{element, order.insert(order.end(), guid), ofType.insert(ofType.end(), guid)};
+    Entry entry{element, order.insert(order.end(), guid), ofType.insert(ofType.end(), guid), nextSequence++};
     elements.emplace(guid, std::move(entry));
-    ++generation;
+    MarkOpening(guid, element.record.header.typeID);
 }
 
 void Database::Erase(std::unordered_map<API_Guid, Entry>::iterator it) {
     order.erase(it->second.inOrder);
     byType[it->second.element.record.header.typeID].erase(it->second.inType);
+    const API_Guid guid = it->first;
     elements.erase(it);
-    ++generation;
+    Unindex(guid);
+}
+
+void Database::MarkOpening(const API_Guid& guid, API_ElemTypeID type) {
+    if (type == API_WindowID || type == API_DoorID)
+        openingsToIndex.push_back(guid);
+}
+
+void Database::Unindex(const API_Guid& opening) {
+    auto known = indexedOwner.find(opening);
+    if (known == indexedOwner.end())
+        return;
+    std::vector<API_Guid>& held = owners[known->second];
+    held.erase(std::find(held.begin(), held.end(), opening));
+    indexedOwner.erase(known);
 }
 
 Element* Database::Find(const API_Guid& guid) {
@@ -68,12 +84,11 @@ Element* Database::Find(const API_Guid& guid) {
     return it == elements.end() ? nullptr : &it->second.element;
 }
 
-Element* Database::Modify(const API_Guid& guid, bool touchesRecord) {
+Element* Database::Modify(const API_Guid& guid) {
     Element* element = Find(guid);
     if (element != nullptr) {
         GetUndo().Record(guid, element);
-        if (touchesRecord)
-            ++generation;
+        MarkOpening(guid, element->record.header.typeID);
     }
     return element;
 }
@@ -98,7 +113,7 @@ void Database::Restore(const API_Guid& guid, const std::optional<Element>& state
         Insert(guid, *state);
     } else {
         it->second.element = *state;
-        ++generation;
+        MarkOpening(guid, state->record.header.typeID);
     }
 }
 
@@ -109,17 +124,18 @@ const Database::GuidList& Database::OfType(API_ElemTypeID type) const {
 }
 
 void Database::IndexOwners() {
-    if (indexedGeneration == generation)
-        return;
-    owners.clear();
-    for (API_ElemTypeID type : {API_WindowID, API_DoorID}) {
-        for (const API_Guid& guid : OfType(type)) {
-            const API_Guid& owner = elements.at(guid).element.record.window.owner;
-            if (owner != APINULLGuid)
-                owners[owner].push_back(guid);
+    for (const API_Guid& guid : openingsToIndex) {
+        Unindex(guid);
+        auto it = elements.find(guid);
+        if (it == elements.end())
+            continue;
+        const API_Guid& owner = it->second.element.record.window.owner;
+        if (owner != APINULLGuid) {
+            owners[owner].push_back(guid);
+            indexedOwner[guid] = owner;
         }
     }
-    indexedGeneration = generation;
+    openingsToIndex.clear();
 }
 
 std::vector<API_Guid> Database::WallOpenings(const API_Guid& wall, API_ElemTypeID type) {
@@ -132,6 +148,9 @@ std::vector<API_Guid> Database::WallOpenings(const API_Guid& wall, API_ElemTypeI
         if (elements.at(guid).element.record.header.typeID == type)
             found.push_back(guid);
     }
+    std::sort(found.begin(), found.end(), [this](const API_Guid& a, const API_Guid& b) {
+        return elements.at(a).sequence < elements.at(b).sequence;
+    });
     return found;
 }
 
@@ -227,7 +246,7 @@ GSErrCode ACAPI_Element_SetUserData(API_Elem_Head* elemHead, const API_ElementUs
         return err;
     if (elemHead == nullptr || userData == nullptr)
         return APIERR_BADPARS;
-    Sim::Element* element = Sim::GetDatabase().Modify(elemHead->guid, false);
+    Sim::Element* element = Sim::GetDatabase().Modify(elemHead->guid);
     if (element == nullptr)
         return APIERR_BADID;
     if (userData->platformSign != GS_WIN_PLATFORM_SIGN)
@@ -255,7 +274,7 @@ GSErrCode ACAPI_Element_DeleteUserData(API_Elem_Head* elemHead) {
         return APIERR_BADID;
     if (!element->hasUserData)
         return APIERR_NOUSERDATA;
-    element = Sim::GetDatabase().Modify(elemHead->guid, false);
+    element = Sim::GetDatabase().Modify(elemHead->guid);
     element->hasUserData = false;
     element->userData = Sim::UserData();
     return NoError;

@@ -65,17 +65,17 @@ public:
     // A copy of the element with its user data, without notification.
     API_Guid Duplicate(const API_Guid& source);
     Element* Find(const API_Guid& guid);
-    // The element, for a change: the undo journal keeps what it replaces. A
-    // change that leaves the record alone (user data) keeps the owner index.
-    Element* Modify(const API_Guid& guid, bool touchesRecord = true);
+    // The element, for a change: the undo journal keeps what it replaces.
+    Element* Modify(const API_Guid& guid);
     bool Remove(const API_Guid& guid);
     // Puts an element back as it was (none: removes it), outside the journal.
     void Restore(const API_Guid& guid, const std::optional<Element>& state);
     // Every element in creation order, and the elements of one type.
     const GuidList& Order() const { return order; }
     const GuidList& OfType(API_ElemTypeID type) const;
-    // The windows and doors whose owner is the wall, in creation order. Owners
-    // are read from the records when the store changed since the last question.
+    // The windows and doors whose owner is the wall, in creation order. An
+    // opening's owner is read from its record at the first question after the
+    // opening was created or taken for a change.
     std::vector<API_Guid> WallOpenings(const API_Guid& wall, API_ElemTypeID type);
     size_t Count() const { return elements.size(); }
 
@@ -90,18 +90,22 @@ private:
         Element element;
         GuidList::iterator inOrder;
         GuidList::iterator inType;
+        UInt64 sequence;
     };
     void Insert(const API_Guid& guid, const Element& element);
     void Erase(std::unordered_map<API_Guid, Entry>::iterator it);
+    void MarkOpening(const API_Guid& guid, API_ElemTypeID type);
+    void Unindex(const API_Guid& opening);
     void IndexOwners();
 
     std::unordered_map<API_Guid, Entry> elements;
     GuidList order;
     std::unordered_map<Int32, GuidList> byType;
-    // Which wall holds which openings, rebuilt when `generation` moved on.
+    UInt64 nextSequence = 0;
+    // Which wall holds which openings, kept up as openings come, change and go.
     std::unordered_map<API_Guid, std::vector<API_Guid>> owners;
-    UInt64 generation = 0;
-    UInt64 indexedGeneration = ~UInt64(0);
+    std::unordered_map<API_Guid, API_Guid> indexedOwner;
+    std::vector<API_Guid> openingsToIndex;
 };
 
 Database& GetDatabase();
