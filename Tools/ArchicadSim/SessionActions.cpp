@@ -60,14 +60,14 @@ struct SessionAction {
 
 // Adding an action is adding a row.
 const SessionAction Actions[] = {
-    {"fail", "@fail CALL [ERROR]",
-     "the next call of the host function CALL fails with ERROR (an APIERR_ name or a number; "
-     "APIERR_GENERAL without it)",
-     Fail},
     {"select", "@select all|TYPE|id BIMID|none",
      "selects every element, the elements of one type (Wall, Slab, Floor, Ceiling, Roof, Door, Window, "
      "Object, Lamp; any letter case), adds the element carrying the Bim id, or empties the selection",
      SelectAction},
+    {"fail", "@fail CALL [ERROR]",
+     "the next call of the host function CALL fails with ERROR (an APIERR_ name or a number; "
+     "APIERR_GENERAL without it)",
+     Fail},
     {"move", "@move DX DY", "moves the selected elements by DX and DY millimetres", MoveAction},
     {"rotate", "@rotate DEGREES X Y",
      "rotates the selected elements counter-clockwise by DEGREES about the point X Y (millimetres)",
