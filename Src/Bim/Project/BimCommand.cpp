@@ -126,8 +126,9 @@ StatusCode BimCommand::SetSelectionMetaInfo() {
         return StatusElementListError;
 
     GS::Array<Bim::BimMetaInfo> infos;
-    const Json::Value& items =
-        request.isObject() ? request[Bim::ElementKeys::MetaInfo] : Json::Value::nullSingleton();
+    // Read without adding the member; a command built without a request reads as none.
+    const Json::Value& document = request;
+    const Json::Value& items = document.isObject() ? document[Bim::ElementKeys::MetaInfo] : document;
     if (!items.isNull() && !items.isArray())
         return ReportMalformedArray(Bim::ElementKeys::MetaInfo);
     for (Json::ArrayIndex i = 0; i < items.size(); ++i) {
