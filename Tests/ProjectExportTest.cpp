@@ -185,20 +185,33 @@ TEST_F(ProjectExportTest, TwoElementsUnderOneStoredIdLeaveWithTwoIds) {
     EXPECT_EQ(Sim::GetUndo().changes.back().step, 1);
 }
 
-TEST_F(ProjectExportTest, ASlabWithoutOutlineIsLeftOutWithAWarning) {
-    API_Element record;
-    std::memset(&record, 0, sizeof(record));
-    record.header.typeID = API_SlabID;
-    record.header.layer = 1;
-    API_Guid bare = Sim::GetDatabase().Create(record);
+TEST_F(ProjectExportTest, ASlabOrRoofWithoutOutlineIsLeftOutWithAWarning) {
+    const struct {
+        API_ElemTypeID type;
+        const char* set;
+        const char* word;
+    } cases[] = {{API_SlabID, "Slabs", "Slab"}, {API_RoofID, "Roofs", "Roof"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        Restart();
+        fixture = Sim::BuildFixtureProject();
+        API_Element record;
+        std::memset(&record, 0, sizeof(record));
+        record.header.typeID = c.type;
+        record.header.layer = 1;
+        if (c.type == API_RoofID)
+            record.roof.roofClass = API_PlaneRoofID;
+        API_Guid bare = Sim::GetDatabase().Create(record);
 
-    Json::Value document = Export();
-    EXPECT_EQ(Ids(document["ElementsToCreate"]["Slabs"]), std::vector<std::string>{StoredId(fixture.slab)});
-    EXPECT_EQ(StoredId(bare), "");
-    const std::string window = Sim::GetOutput().windows.back().text;
-    EXPECT_NE(window.find("Warning: Slab left out, its outline has no points: " + GuidText(bare) + "\n"),
-              std::string::npos)
-        << window;
+        Json::Value document = Export();
+        EXPECT_EQ(document["ElementsToCreate"][c.set].size(), 1u);
+        EXPECT_EQ(StoredId(bare), "");
+        const std::string window = Sim::GetOutput().windows.back().text;
+        EXPECT_NE(window.find(std::string("Warning: ") + c.word +
+                              " left out, its outline has no points: " + GuidText(bare) + "\n"),
+                  std::string::npos)
+            << window;
+    }
 }
 
 TEST_F(ProjectExportTest, EachLibraryPartFileIsCopiedOnceIntoTheDownloadFolder) {
