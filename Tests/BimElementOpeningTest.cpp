@@ -68,7 +68,7 @@ TEST_F(BimElementOpeningTest, FlagTableReadsAndWritesEveryRow) {
     }
 }
 
-TEST_F(BimElementOpeningTest, OpeningMembersOnCreateAndModify) {
+TEST_F(BimElementOpeningTest, OpeningAndObjectMembersOnCreateAndModify) {
     for (const char* member : {"hostLocation", "sillHeight", "width", "height", "revealDepth", "handFlipped",
                                "faceFlipped", "hostId"}) {
         Json::Value element = ParseJson(OpeningText);
@@ -77,6 +77,14 @@ TEST_F(BimElementOpeningTest, OpeningMembersOnCreateAndModify) {
         EXPECT_EQ(created.FromJson(element, true), StatusJsonFormatError) << member;
         Bim::BimElementOpening modified;
         EXPECT_EQ(modified.FromJson(element, false), StatusOk) << member;
+    }
+    for (const char* member : {"rotationZ", "location", "reflected"}) {
+        Json::Value object = ParseJson(ObjectText);
+        object["placementInfo"].removeMember(member);
+        Bim::BimElementObject created;
+        EXPECT_EQ(created.FromJson(object, true), StatusJsonFormatError) << member;
+        Bim::BimElementObject modified;
+        EXPECT_EQ(modified.FromJson(object, false), StatusOk) << member;
     }
     Json::Value element = ParseJson(OpeningText);
     element["placementInfo"].removeMember("handFlipped");

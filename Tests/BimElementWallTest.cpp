@@ -249,6 +249,29 @@ TEST_F(BimElementWallTest, StructureAndReferenceLineTexts) {
     }
 }
 
+TEST_F(BimElementWallTest, SurfaceOverrideTakesTheLowSixteenBitsOfJsonIntegers) {
+    const struct {
+        const char* value;
+        bool overridden;
+        Int32 index;
+    } cases[] = {
+        {"0", true, 0},       {"12", true, 12},    {"65540", true, 4},  {"4294967297", true, 1},
+        {"65535", false, -1}, {"-2", false, -2},   {"-1", false, -1},   {"3.0", false, -1},
+        {"\"3\"", false, -1}, {"null", false, -1}, {"true", false, -1},
+    };
+    for (const auto& c : cases) {
+        Json::Value placement = ParseJson(std::string(R"({"topMat": )") + c.value + "}");
+        API_OverriddenAttribute surface = {};
+        Bim::ReadSurface(placement, "topMat", surface);
+        EXPECT_EQ(surface.overridden, c.overridden) << c.value;
+        EXPECT_EQ(static_cast<Int32>(surface.attributeIndex), c.index) << c.value;
+    }
+    // A negative index leaves a flag that was set.
+    API_OverriddenAttribute surface = {true, 3};
+    Bim::ReadSurface(ParseJson(R"({"topMat": -1})"), "topMat", surface);
+    EXPECT_TRUE(surface.overridden);
+}
+
 TEST_F(BimElementWallTest, WritersPutStructureSurfacesAndUnitsIntoPlacement) {
     Bim::BimWallData wall;
     wall.height = 2.5;

@@ -99,12 +99,26 @@ TEST_F(SimElementStoreTest, ChangeAppliesOnlyMaskedFieldsAndIsRecorded) {
     EXPECT_EQ(stored.window.openingBase.height, 1.2);
     // The host keeps its two reveal depths equal.
     EXPECT_EQ(stored.window.openingBase.revealDepthOffset, 0.3);
+    EXPECT_EQ(stored.header.floorInd, 0);
     ASSERT_EQ(Sim::GetDatabase().changeCalls.size(), 1u);
     EXPECT_EQ(Sim::GetDatabase().changeCalls[0].guid, fixture.window);
     EXPECT_TRUE(
         ACAPI_ELEMENT_MASK_CHECK(Sim::GetDatabase().changeCalls[0].mask, API_WindowType, openingBase.width));
     EXPECT_FALSE(
         ACAPI_ELEMENT_MASK_CHECK(Sim::GetDatabase().changeCalls[0].mask, API_WindowType, openingBase.height));
+
+    // Story and layer change when marked; type and GUID never do.
+    element.header.floorInd = 1;
+    element.header.layer = 3;
+    ACAPI_ELEMENT_MASK_CLEAR(mask);
+    ACAPI_ELEMENT_MASK_SET(mask, API_Elem_Head, floorInd);
+    ACAPI_ELEMENT_MASK_SET(mask, API_Elem_Head, layer);
+    ACAPI_ELEMENT_MASK_SET(mask, API_Elem_Head, guid);
+    ASSERT_EQ(ACAPI_Element_Change(&element, &mask, nullptr, 0, true), NoError);
+    stored = Get(fixture.window);
+    EXPECT_EQ(stored.header.floorInd, 1);
+    EXPECT_EQ(stored.header.layer, 3);
+    EXPECT_EQ(stored.header.guid, fixture.window);
 }
 
 TEST_F(SimElementStoreTest, CreatedElementsGetAGuidAndEqualRevealDepths) {
