@@ -149,7 +149,7 @@ StatusCode BimCommand::SetSelectionMetaInfo() {
             target.SetMetaInfos(infos);
             if (target.ReplaceMetaInfos() != NoError) {
                 ShowReportF("Error: Meta information not written to element: '%s'",
-                            element.GetBimId().ToUniString().ToCStr(CC_Default).Get());
+                            element.GetBimId().ToUniString().ToCStr(CC_UTF8).Get());
                 status = StatusElementDatabaseError;
             }
         }
