@@ -257,56 +257,46 @@ void AddMetaInformation(const API_Guid& element) {
     }
 }
 
-StoredAttribute Attribute(API_AttrTypeID type, const std::string& name) {
-    StoredAttribute attribute;
-    std::memset(&attribute.record, 0, sizeof(attribute.record));
-    attribute.record.header.typeID = type;
-    attribute.name = GS::UniString(name.c_str(), CC_UTF8);
-    return attribute;
-}
-
-// The attributes the fixture's elements refer to: fills 1 to 5, surfaces 1 to
-// 6, building materials 1 to 3, composites 1 and 2 with their separator line
-// type, and a few pens, so that an export finds every one of them.
-void SeedAttributes() {
-    Attributes& attributes = GetAttributes();
-    if (attributes.Count(API_FilltypeID) > 0)
-        return;
-    for (API_AttributeIndex pen = 1; pen <= 3; ++pen)
-        attributes.SetPen(pen, 0.1 * pen, 0.2 * pen, 0.3 * pen);
-    for (int i = 1; i <= 5; ++i) {
-        StoredAttribute fill = Attribute(API_FilltypeID, "Fixture Fill " + std::to_string(i));
-        fill.record.filltype.subType = APIFill_Solid;
-        attributes.Add(std::move(fill));
-    }
-    attributes.Add(Attribute(API_LinetypeID, "Fixture Solid Line"));
-    for (int i = 1; i <= 6; ++i) {
-        StoredAttribute surface = Attribute(API_MaterialID, "Fixture Surface " + std::to_string(i));
-        surface.record.material.ifill = static_cast<Int16>(1 + i % 5);
-        attributes.Add(std::move(surface));
-    }
-    for (int i = 1; i <= 3; ++i) {
-        StoredAttribute material = Attribute(API_BuildingMaterialID, "Fixture Material " + std::to_string(i));
-        material.record.buildingMaterial.cutFill = static_cast<Int16>(i);
-        material.record.buildingMaterial.cutSurface = static_cast<Int16>(i);
-        material.record.buildingMaterial.cutFillPen = 1;
-        material.record.buildingMaterial.cutFillBackgroundPen = 2;
-        attributes.Add(std::move(material));
-    }
-    for (int i = 1; i <= 2; ++i) {
-        StoredAttribute composite = Attribute(API_CompWallID, "Fixture Composite " + std::to_string(i));
-        // Usable for walls, slabs, roofs and shells.
-        composite.record.header.flags = 0x0F;
-        composite.skins = {{1, 1, 0, 0.1}, {static_cast<API_AttributeIndex>(1 + i), 1, 2, 0.2}};
-        composite.lines = {{1, 1}, {1, 2}, {1, 1}};
-        composite.record.compWall.nComps = static_cast<Int16>(composite.skins.size());
-        composite.record.compWall.totalThick = 0.3;
-        attributes.Add(std::move(composite));
-    }
-}
-
 void SetStories() {
     GetStories().Set(-1, {-3.0, 0.0, 3.0});
+}
+
+// The attributes the fixture's elements refer to, up to the highest index each
+// kind uses (composite 2, building materials 3, surfaces 6, fills 5, layer 1),
+// so that an export can write every one of them.
+void AddFixtureAttributes() {
+    Attributes& attributes = GetAttributes();
+    const struct {
+        API_AttrTypeID type;
+        API_AttributeIndex highest;
+        const char* name;
+    } kinds[] = {{API_LayerID, 1, "Fixture Layer"},
+                 {API_FilltypeID, 5, "Fixture Fill"},
+                 {API_MaterialID, 6, "Fixture Surface"},
+                 {API_BuildingMaterialID, 3, "Fixture Material"},
+                 {API_CompWallID, 2, "Fixture Composite"}};
+    for (const auto& kind : kinds) {
+        while (attributes.Count(kind.type) < kind.highest) {
+            StoredAttribute attribute;
+            std::memset(&attribute.record, 0, sizeof(attribute.record));
+            attribute.record.header.typeID = kind.type;
+            const std::string name =
+                std::string(kind.name) + " " + std::to_string(attributes.Count(kind.type) + 1);
+            attribute.name = GS::UniString(name.c_str(), CC_UTF8);
+            if (kind.type == API_CompWallID) {
+                // One skin of the first building material.
+                API_CWallComponent skin = {};
+                skin.buildingMaterial = 1;
+                skin.fillThick = 0.3;
+                skin.framePen = 1;
+                attribute.record.compWall.nComps = 1;
+                attribute.record.compWall.totalThick = skin.fillThick;
+                attribute.skins.push_back(skin);
+            }
+            if (attributes.Add(std::move(attribute)) == 0)
+                break;
+        }
+    }
 }
 
 } // namespace
@@ -314,7 +304,7 @@ void SetStories() {
 FixtureProject BuildFixtureProject() {
     FixtureProject fixture;
     SetStories();
-    SeedAttributes();
+    AddFixtureAttributes();
     LoadFixtureLibrary(fixture);
     fixture.straightWall = StraightWall(0, 0.0, 0.0);
     AddMetaInformation(fixture.straightWall);
@@ -338,7 +328,7 @@ FixtureProject BuildFixtureProject() {
 void GenerateModel(size_t count) {
     FixtureProject fixture;
     SetStories();
-    SeedAttributes();
+    AddFixtureAttributes();
     LoadFixtureLibrary(fixture);
     size_t made = 0;
     for (size_t round = 0; made < count; ++round) {

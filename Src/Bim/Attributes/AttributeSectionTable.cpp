@@ -11,8 +11,7 @@ const AttributeSectionSet& AttributeSectionTable() {
     static BuildingMaterialSection buildingMaterials;
     static CompositeSection composites;
     static LayerSection layers;
-    // Not const: a test may put its own sections in for a while.
-    static AttributeSectionSet table = [] {
+    static const AttributeSectionSet table = [] {
         AttributeSectionSet set;
         set.Set(AttributeKind::Fill, &fills);
         set.Set(AttributeKind::Surface, &surfaces);

@@ -20,8 +20,9 @@ constexpr UInt32 ElementListFilter = APIFilt_IsInStructureDisplay;
 // The layer flag that the export clears: it keeps the layer's elements from changing.
 constexpr Int16 LayerFlag2 = 0x0002;
 
+// Log and report lines take UTF-8.
 std::string Text(const GS::UniString& text) {
-    return text.ToCStr(CC_Default).Str();
+    return text.ToCStr(CC_UTF8).Str();
 }
 
 std::string IdText(const Bim::BimElement& element) {
