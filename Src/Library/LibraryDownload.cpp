@@ -79,7 +79,7 @@ bool WriteLibraryFile(const IO::Location& target, const std::vector<char>& bytes
     if (err != NoError) {
         if (FileExists(temporary))
             IO::fileSystem.Delete(temporary);
-        ShowReportF("Library file cannot be written: '%s'", target.ToDisplayText().ToCStr(CC_Default).Get());
+        ShowReportF("Library file cannot be written: '%s'", target.ToDisplayText().ToCStr(CC_UTF8).Get());
         return false;
     }
     return true;
@@ -279,10 +279,10 @@ bool DownloadLibraryFile(const char* url, IO::Location& fileLocation) {
     if (slash == GS::UniString::MaxUIndex)
         return false;
     GS::UniString fileName = urlText.GetSuffix(urlText.GetLength() - slash - 1);
-    VerboseReportF("Filename of library = %s", fileName.ToCStr(CC_Default).Get());
+    VerboseReportF("Filename of library = %s", fileName.ToCStr(CC_UTF8).Get());
     // The name comes from the web; it must not reach outside the download folder.
     if (!IsPlainFileName(fileName)) {
-        ShowReportF("Library file name is not valid: '%s'", fileName.ToCStr(CC_Default).Get());
+        ShowReportF("Library file name is not valid: '%s'", fileName.ToCStr(CC_UTF8).Get());
         return false;
     }
     const std::string& folderPath = AddOnGlobals().downloadFolderPath;

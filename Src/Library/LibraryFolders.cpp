@@ -11,8 +11,9 @@
 
 namespace {
 
+// Log lines are UTF-8.
 std::string PathText(const IO::Location& location) {
-    return location.ToDisplayText().ToCStr(CC_Default).Str();
+    return location.ToDisplayText().ToCStr(CC_UTF8).Str();
 }
 
 // Copies the source beside the target and renames the copy over it, so the
