@@ -68,7 +68,9 @@ TEST_F(PlacedPartsProjectTest, BatchUpdateItemsChangeTheirElements) {
     for (const Json::Value& item : items) {
         API_Guid guid = APIGuidFromString(item["archicadId"].asCString());
         const API_Element& record = Stored(guid).record;
-        EXPECT_EQ(record.header.typeID == API_ObjectID ? record.object.libInd : record.door.openingBase.libInd, part);
+        EXPECT_EQ(record.header.typeID == API_ObjectID ? record.object.libInd
+                                                       : record.door.openingBase.libInd,
+                  part);
         const Sim::LibPartParameter* a = StoredParameter(guid, "A");
         ASSERT_NE(a, nullptr);
         EXPECT_EQ(a->numbers, std::vector<double>{1.0});

@@ -6,6 +6,7 @@
 #include "Json/JsonEscape.hpp"
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -45,19 +46,27 @@ bool MemberText(const Json::Value& envelope, const char* key, std::string& text)
     return false;
 }
 
-void AnswerRequest(const std::string& text, UINT bridgeTag) {
+// Takes the payload's copy: it goes as soon as the envelope is read, and the
+// envelope before the request is, so that a large request is held once
+// beside its parsed form.
+void AnswerRequest(std::string&& text, UINT bridgeTag) {
     AddOnState& state = AddOnGlobals();
-    Json::Value envelope;
-    ParseJsonText(text, envelope);
-    VerboseReport(RequestArrivedLine);
-    if (!envelope.isObject())
-        return;
     std::string id, request;
-    if (!MemberText(envelope, IdMember, id) || !MemberText(envelope, RequestMember, request))
-        return;
+    {
+        Json::Value envelope;
+        ParseJsonText(text, envelope);
+        std::string().swap(text);
+        VerboseReport(RequestArrivedLine);
+        if (!envelope.isObject())
+            return;
+        if (!MemberText(envelope, IdMember, id) || !MemberText(envelope, RequestMember, request))
+            return;
+    }
     std::string response;
     HandleRequest(request, response, state.platformPluginName, state.platformPluginVersion);
+    std::string().swap(request);
     std::string reply = ResponseEnvelope(id, response);
+    std::string().swap(response);
     if (reply.size() >= 0xFFFFFFFFu)
         return;
     COPYDATASTRUCT data = {bridgeTag, static_cast<DWORD>(reply.size() + 1), const_cast<char*>(reply.c_str())};
@@ -88,15 +97,23 @@ void HandleCopyData(WPARAM wParam, const COPYDATASTRUCT* data) {
         return;
     if (BeginsWith(text, CloseNoticePrefix))
         return;
-    AnswerRequest(text, bridgeTag);
+    AnswerRequest(std::move(text), bridgeTag);
 }
 
 } // namespace
 
 std::string ResponseEnvelope(const std::string& id, const std::string& response) {
-    return "{\"id\":\"" + EscapeJsonString(id) +
-           "\", \"status\":\"Success\", \"progress\":100, \"response\":\"" + EscapeJsonString(response) +
-           "\", \"errorMessage\":\"\"}";
+    static const char Head[] = "{\"id\":\"";
+    static const char Middle[] = "\", \"status\":\"Success\", \"progress\":100, \"response\":\"";
+    static const char Tail[] = "\", \"errorMessage\":\"\"}";
+    // The escaping of the response makes its own room in one step.
+    std::string reply;
+    reply.append(Head, sizeof Head - 1);
+    AppendJsonEscaped(reply, id.data(), id.size());
+    reply.append(Middle, sizeof Middle - 1);
+    AppendJsonEscaped(reply, response.data(), response.size());
+    reply.append(Tail, sizeof Tail - 1);
+    return reply;
 }
 
 void AttachBridge(HWND paletteWindow) {

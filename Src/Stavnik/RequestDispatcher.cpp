@@ -71,8 +71,9 @@ void Dispatch(const Json::Value& root, const RequestContext& context, std::strin
 
 bool ParseJsonText(const std::string& text, Json::Value& root) {
     try {
+        // The range form reads the text where it lies; the string form would copy it first.
         Json::Reader reader;
-        if (reader.parse(text, root, false))
+        if (reader.parse(text.data(), text.data() + text.size(), root, false))
             return true;
     } catch (const std::exception&) {
         // The reader throws on a nesting deeper than it holds.

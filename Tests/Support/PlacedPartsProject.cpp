@@ -43,11 +43,21 @@ struct ListedParameter {
 
 // The values above as the listings give them.
 const std::vector<ListedParameter>& ListedParameters() {
-    static const std::vector<ListedParameter> listed = {
-        {"A", 0.9},      {"B", 2.1},     {"ZZYZX", 0.05},    {"Manufacturer", "Acme"}, {"Model", "Series \"7\""},
-        {"Finish", "Oak, oiled"},        {"Code", "QX-1200"}, {"count", 2},            {"leaves", 1},
-        {"pen", 5},      {"mat", 12},    {"angle", 1.5},     {"lining", true},         {"hidden", false},
-        {"mirrored", false}};
+    static const std::vector<ListedParameter> listed = {{"A", 0.9},
+                                                        {"B", 2.1},
+                                                        {"ZZYZX", 0.05},
+                                                        {"Manufacturer", "Acme"},
+                                                        {"Model", "Series \"7\""},
+                                                        {"Finish", "Oak, oiled"},
+                                                        {"Code", "QX-1200"},
+                                                        {"count", 2},
+                                                        {"leaves", 1},
+                                                        {"pen", 5},
+                                                        {"mat", 12},
+                                                        {"angle", 1.5},
+                                                        {"lining", true},
+                                                        {"hidden", false},
+                                                        {"mirrored", false}};
     return listed;
 }
 
@@ -187,7 +197,7 @@ Json::Value BatchUpdateItems(const PlacedPartsProject& project, size_t count) {
 std::string PaddedGetAllRequest(size_t bytes) {
     // Quotation marks and reverse solidi, so that both envelopes escape something.
     std::string pad;
-    while (pad.size() < (1u << 20))
+    while (pad.size() < (64u << 10))
         pad += "Stair \\\"north\\\" flight, landing \\\\ 1200 x 2400; ";
     std::string request = R"({"verb":"GET-ALL","typeFilterList":["Door","Window","Object")";
     while (request.size() + pad.size() + 4 < bytes)
