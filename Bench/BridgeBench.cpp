@@ -122,8 +122,9 @@ std::string ResponseOf(const std::string& reply) {
     return root["response"].asString();
 }
 
-// Sends the envelope as the browser host does; the host's own copy of the
-// reply doesn't count to the add-on's peak.
+// Sends the envelope as the browser host does. What the host holds doesn't
+// count to the add-on's peak: Windows' copy of the request, while the add-on
+// runs, and its copy of the reply beside the browser host's own.
 void RoundTrip(benchmark::State& state, const std::string& envelope, const std::string& expected) {
     Sim::BrowserHost& browser = Sim::GetBrowserHost();
     std::vector<Sim::BrowserReply> replies;
@@ -135,7 +136,7 @@ void RoundTrip(benchmark::State& state, const std::string& envelope, const std::
         state.SkipWithError("the request is not answered with its listing");
         return;
     }
-    const size_t kept = replies[0].bytes.capacity();
+    const size_t kept = envelope.size() + 1 + 2 * replies[0].bytes.capacity();
     peak = peak > kept ? peak - kept : 0;
     replies.clear();
     for (auto _ : state) {

@@ -3,8 +3,8 @@
 #include <malloc.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
-#include <new>
 
 namespace {
 
@@ -24,67 +24,74 @@ constexpr bool Counting = true;
 #endif
 
 void Added(void* p) {
-    size_t now = live.fetch_add(malloc_usable_size(p), std::memory_order_relaxed) + malloc_usable_size(p);
+    if (p == nullptr)
+        return;
+    const size_t bytes = malloc_usable_size(p);
+    const size_t now = live.fetch_add(bytes, std::memory_order_relaxed) + bytes;
     size_t high = peak.load(std::memory_order_relaxed);
     while (now > high && !peak.compare_exchange_weak(high, now, std::memory_order_relaxed)) {
     }
 }
 
-void* Allocate(size_t size) {
-    void* p = std::malloc(size == 0 ? 1 : size);
-    if (p == nullptr)
-        throw std::bad_alloc();
-    Added(p);
-    return p;
-}
-
-void Release(void* p) noexcept {
-    if (p == nullptr)
-        return;
-    live.fetch_sub(malloc_usable_size(p), std::memory_order_relaxed);
-    std::free(p);
+void Removed(void* p) {
+    if (p != nullptr)
+        live.fetch_sub(malloc_usable_size(p), std::memory_order_relaxed);
 }
 
 } // namespace
 
+// jsoncpp keeps its strings in malloc's memory, not operator new's, so the
+// count sits at malloc itself (glibc's own entry points do the work).
 #if !defined(__SANITIZE_ADDRESS__)
-void* operator new(size_t size) {
-    return Allocate(size);
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* p, size_t size);
+void* __libc_memalign(size_t alignment, size_t size);
+void __libc_free(void* p);
+
+void* malloc(size_t size) noexcept {
+    void* p = __libc_malloc(size);
+    Added(p);
+    return p;
 }
-void* operator new[](size_t size) {
-    return Allocate(size);
+
+void* calloc(size_t count, size_t size) noexcept {
+    void* p = __libc_calloc(count, size);
+    Added(p);
+    return p;
 }
-void* operator new(size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
+
+void* realloc(void* old, size_t size) noexcept {
+    Removed(old);
+    void* p = __libc_realloc(old, size);
+    // A failed realloc leaves the old block in place.
+    Added(p != nullptr || size == 0 ? p : old);
+    return p;
 }
-void* operator new[](size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
+
+void free(void* p) noexcept {
+    Removed(p);
+    __libc_free(p);
 }
-void operator delete(void* p) noexcept {
-    Release(p);
+
+void* memalign(size_t alignment, size_t size) noexcept {
+    void* p = __libc_memalign(alignment, size);
+    Added(p);
+    return p;
 }
-void operator delete[](void* p) noexcept {
-    Release(p);
+
+void* aligned_alloc(size_t alignment, size_t size) noexcept {
+    return memalign(alignment, size);
 }
-void operator delete(void* p, size_t) noexcept {
-    Release(p);
+
+int posix_memalign(void** out, size_t alignment, size_t size) noexcept {
+    void* p = memalign(alignment, size);
+    if (p == nullptr)
+        return ENOMEM;
+    *out = p;
+    return 0;
 }
-void operator delete[](void* p, size_t) noexcept {
-    Release(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    Release(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    Release(p);
 }
 #endif
 
