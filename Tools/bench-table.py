@@ -11,20 +11,29 @@ import sys
 
 
 def load(paths):
+    """(name, size) -> time in ms, peak and error; with repetitions, their median."""
     runs = {}
     for path in paths:
         with open(path) as f:
             for run in json.load(f)["benchmarks"]:
-                if run.get("run_type", "iteration") != "iteration" or "/" not in run["name"]:
+                aggregate = run.get("run_type") == "aggregate"
+                if aggregate and run.get("aggregate_name") != "median":
                     continue
-                name, size = run["name"].split("/", 1)
+                full = run.get("run_name", run["name"]).split("/iterations:")[0]
+                if "/" not in full:
+                    continue
+                name, size = full.split("/", 1)
                 if not size.isdigit():
                     continue
+                key = (name, int(size))
+                if key in runs and runs[key]["aggregate"] and not aggregate:
+                    continue
                 scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[run.get("time_unit", "ns")]
-                runs[(name, int(size))] = {
+                runs[key] = {
                     "ms": run["real_time"] * scale,
                     "peak": run.get("peak_MiB"),
                     "error": run.get("error_message"),
+                    "aggregate": aggregate,
                 }
     return runs
 

@@ -6,13 +6,15 @@
 #   Tools/run-bench.sh            the whole run; the table goes to standard output
 #   Tools/run-bench.sh --smoke    every benchmark once at its smallest size
 #                                 (in build/, as Tools/run-tests.sh left it): a check, not a timing
+# JOBS sets the build's parallel jobs (all cores by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash Tools/install-deps.sh
 version=22
+jobs=${JOBS:-$(nproc)}
 if [ "${1:-}" = "--smoke" ]; then
     cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLANE_BENCHMARKS=ON >/dev/null
-    cmake --build build -j "$(nproc)"
+    cmake --build build -j "$jobs"
     export QUILLANE_BENCH_SMOKE=1
     for program in build/bin/*Bench_${version}; do
         echo "== $(basename "$program")"
@@ -22,13 +24,14 @@ if [ "${1:-}" = "--smoke" ]; then
 fi
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQUILLANE_BENCHMARKS=ON \
       -DQUILLANE_AC_VERSIONS="$version" >/dev/null
-cmake --build build-bench -j "$(nproc)"
+cmake --build build-bench -j "$jobs" >&2
 out=build-bench/results
 mkdir -p "$out"
 for program in build-bench/bin/*Bench_${version}; do
     name=$(basename "$program")
     echo "running $name" >&2
-    "$program" --benchmark_format=json --benchmark_out="$out/$name.json" \
-               --benchmark_out_format=json >/dev/null
+    # Three runs of each, their median in the table: the machine's other work varies.
+    "$program" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
+               --benchmark_format=json --benchmark_out="$out/$name.json" --benchmark_out_format=json >/dev/null
 done
 python3 Tools/bench-table.py "$out"/*.json
