@@ -178,6 +178,39 @@ TEST_F(CommandLogTest, WindowWritingRestoresTheCurrentDatabase) {
     EXPECT_EQ(Sim::CallCount("CDAT"), 3);
 }
 
+// A failed call around the window's text leaves the user's current database as it was.
+TEST_F(CommandLogTest, WindowWritingFailuresLeaveTheCurrentDatabaseAlone) {
+    struct Case {
+        const char* call;
+        std::string text;
+    } cases[] = {
+        {"GDAT", "first\nsecond\n"},
+        {"RWIN", "first\nsecond\n"},
+        {"CDAT", "first\nsecond\n"},
+        {"ATEX", "second\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        Sim::GetOutput().windows.clear();
+        API_DatabaseInfo layout = {};
+        layout.typeID = static_cast<API_DatabaseTypeID>(4);
+        layout.index = 7;
+        ACAPI_Database(APIDb_ChangeCurrentDatabaseID, &layout);
+        Log("first");
+        Log("second");
+        Sim::FailNext(c.call, APIERR_GENERAL);
+        ShowCommandLog(GS::UniString("Import"));
+        Sim::ClearFaults();
+        API_DatabaseInfo now = {};
+        ACAPI_Database(APIDb_GetCurrentDatabaseID, &now);
+        EXPECT_EQ(now.typeID, layout.typeID);
+        EXPECT_EQ(now.index, 7);
+        ASSERT_EQ(Sim::GetOutput().windows.size(), 1u);
+        EXPECT_EQ(Sim::GetOutput().windows[0].text, c.text);
+        EXPECT_TRUE(CommandLog().IsEmpty());
+    }
+}
+
 TEST_F(CommandLogTest, EmptyLogStillOpensAnEmptyWindow) {
     ShowCommandLog(GS::UniString("Update"));
     ASSERT_EQ(Sim::GetOutput().windows.size(), 1u);

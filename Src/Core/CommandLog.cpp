@@ -60,20 +60,26 @@ void Frame(const GS::UniString& operationName, const char* format) {
     LogSeparator();
 }
 
+// The user's current database is put back afterwards. When it can't be read it
+// is not switched at all: a database switched blind could not be put back.
 void WriteLinesToWindow(const API_WindowInfo& identity) {
     API_DatabaseInfo remembered = {};
-    ACAPI_Database(APIDb_GetCurrentDatabaseID, &remembered);
+    const bool known = ACAPI_Database(APIDb_GetCurrentDatabaseID, &remembered) == NoError;
     API_WindowInfo window = identity;
     ACAPI_Database(APIDb_ResetCurrentWindowID, &window);
-    API_DatabaseInfo floorPlan = {};
-    floorPlan.typeID = APIWind_FloorPlanDatabase;
-    ACAPI_Database(APIDb_ChangeCurrentDatabaseID, &floorPlan);
+    bool switched = false;
+    if (known) {
+        API_DatabaseInfo floorPlan = {};
+        floorPlan.typeID = APIWind_FloorPlanDatabase;
+        switched = ACAPI_Database(APIDb_ChangeCurrentDatabaseID, &floorPlan) == NoError;
+    }
     for (const GS::UniString& line : Lines()) {
         // The line feed is added beyond the line's 511 characters, so no line loses its end.
         std::string text = InWindowEncoding(line) + "\n";
         ACAPI_Database(APIDb_AddTextWindowContentID, &window, const_cast<char*>(text.c_str()));
     }
-    ACAPI_Database(APIDb_ChangeCurrentDatabaseID, &remembered);
+    if (switched)
+        ACAPI_Database(APIDb_ChangeCurrentDatabaseID, &remembered);
 }
 
 #if AC_VERSION < 22

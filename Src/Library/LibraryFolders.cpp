@@ -30,7 +30,7 @@ GSErrCode ReplaceFile(const IO::Location& source, const IO::Location& target) {
     err = IO::fileSystem.Rename(copy, target);
     if (err != NoError) {
         IO::fileSystem.Delete(copy);
-        Log("File delete error: '%s' #%s", PathText(source).c_str(), ApiErrorName(err));
+        Log("File rename error: '%s' #%s", PathText(target).c_str(), ApiErrorName(err));
         return err;
     }
     return NoError;

@@ -112,13 +112,18 @@ ADDON_ENTRY GSErrCode Initialize() {
         }
         ACAPI_RegisterModelessWindow(paletteReferenceId, PaletteControlCallBack, PaletteControlFlags,
                                      GSGuid2APIGuid(paletteGuid));
+        // Without libcurl the add-on still serves every request but downloads,
+        // which then fail with their report.
+        if (!StartLibraryDownloads())
+            DebugLog("Initialize() curl_global_init failed\n");
         return NoError;
     });
 }
 
 ADDON_ENTRY GSErrCode FreeData() {
-    return GuardEntry<GSErrCode>(NoError, [] {
+    return GuardEntry<GSErrCode>(APIERR_GENERAL, [] {
         ReleaseBrowserProcess();
+        EndLibraryDownloads();
         return NoError;
     });
 }

@@ -73,20 +73,10 @@ void RaiseBrowserWindow(HWND window) {
     SetForegroundWindow(window);
 }
 
-// The started process is kept, not only its id: its handle tells when it has
-// ended, and while it is held Windows gives the id to no other process.
-void ForgetBrowserProcess() {
-    AddOnState& state = AddOnGlobals();
-    if (state.browserProcess != nullptr)
-        CloseHandle(state.browserProcess);
-    state.browserProcess = nullptr;
-    state.browserProcessId = 0;
-}
-
 void StartBrowserHost(const std::wstring& program, const std::wstring& commandLine) {
     AddOnState& state = AddOnGlobals();
     // An earlier host has no live window any more: nothing of it may be trusted.
-    ForgetBrowserProcess();
+    ReleaseBrowserProcess();
     state.browserStartPending = 1;
     SHELLEXECUTEINFOW info = {};
     info.cbSize = sizeof(info);
@@ -108,7 +98,7 @@ void StartBrowserHost(const std::wstring& program, const std::wstring& commandLi
     if (state.browserProcessId == 0) {
         // Without its process no announcement can be accepted and no end be
         // seen, so the start must not hold the button.
-        ForgetBrowserProcess();
+        ReleaseBrowserProcess();
         state.browserStartPending = 0;
     }
 }
@@ -122,7 +112,7 @@ bool BrowserStartPending() {
     if (state.browserProcess != nullptr && WaitForSingleObject(state.browserProcess, 0) == WAIT_TIMEOUT)
         return true;
     // The host ended (or can't be asked) before it announced its window: it never will.
-    ForgetBrowserProcess();
+    ReleaseBrowserProcess();
     state.browserStartPending = 0;
     return false;
 }
@@ -136,12 +126,18 @@ void CloseBrowserHost() {
     // could never reach the add-on: the next click starts one for the new palette.
     if (state.browserStartPending == 1) {
         state.browserStartPending = 0;
-        ForgetBrowserProcess();
+        ReleaseBrowserProcess();
     }
 }
 
+// The started process is kept, not only its id: its handle tells when it has
+// ended, and while it is held Windows gives the id to no other process.
 void ReleaseBrowserProcess() {
-    ForgetBrowserProcess();
+    AddOnState& state = AddOnGlobals();
+    if (state.browserProcess != nullptr)
+        CloseHandle(state.browserProcess);
+    state.browserProcess = nullptr;
+    state.browserProcessId = 0;
 }
 
 std::wstring ToWideString(const std::string& text) {

@@ -18,7 +18,8 @@ bool BrowserStartPending();
 // the next click starts one bound to the palette window that exists then.
 void CloseBrowserHost();
 
-// Gives back the started process when the add-on is unloaded.
+// Gives back the started process and forgets its id: when a new host starts,
+// when the started one ended, and when the add-on is unloaded.
 void ReleaseBrowserProcess();
 
 // 16-bit text from narrow text in the system's ANSI code page.
