@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Prints the table of benchmark results that have a floor beside them.
+"""Prints the table of benchmark results that have a floor beside them (CPU times).
 
 Reads Google Benchmark JSON files. A benchmark X/N pairs with X_Floor/N (and
 with X_Copy/N, a plain memory copy); the exponent is the growth of X's time
@@ -30,7 +30,8 @@ def load(paths):
                     continue
                 scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[run.get("time_unit", "ns")]
                 runs[key] = {
-                    "ms": run["real_time"] * scale,
+                    # CPU time: the machine's other work shows less in it than in wall time.
+                    "ms": run["cpu_time"] * scale,
                     "peak": run.get("peak_MiB"),
                     "error": run.get("error_message"),
                     "aggregate": aggregate,
@@ -73,7 +74,7 @@ def main(paths):
                 mib(run["peak"]), mib(floor["peak"]) if suffix == "_Floor" else "-",
                 peak_ratio if suffix == "_Floor" else "-",
                 run["error"] or floor["error"] or ""])
-    header = ["verb", "size", "time ms", "floor ms", "floor", "ratio", "exponent", "peak MiB",
+    header = ["verb", "size", "CPU ms", "floor CPU ms", "floor", "ratio", "exponent", "peak MiB",
               "floor peak MiB", "peak ratio", "error"]
     if not any(row[-1] for row in rows):
         header.pop()

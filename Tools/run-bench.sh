@@ -30,8 +30,10 @@ mkdir -p "$out"
 for program in build-bench/bin/*Bench_${version}; do
     name=$(basename "$program")
     echo "running $name" >&2
-    # Three runs of each, their median in the table: the machine's other work varies.
-    "$program" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
+    # Five runs of each, interleaved at random with the others (a verb and its floor
+    # see the same load of the machine), their median in the table.
+    "$program" --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
+               --benchmark_report_aggregates_only=true \
                --benchmark_format=json --benchmark_out="$out/$name.json" --benchmark_out_format=json >/dev/null
 done
 python3 Tools/bench-table.py "$out"/*.json
