@@ -228,8 +228,8 @@ TEST_F(BridgeTest, EnvelopesOfEveryForm) {
         std::string id;
         std::string response;
     } cases[] = {
-        {"string Id", R"({"Id":"abc","Request":"{\"verb\":\"GET-PROJECT\"}"})", true, "abc", InvalidVerb},
-        {"number Id", R"({"Id":7,"Request":"{\"verb\":\"GET-PROJECT\"}"})", true, "7", InvalidVerb},
+        {"string Id", R"({"Id":"abc","Request":"{\"verb\":\"GET-NOTHING\"}"})", true, "abc", InvalidVerb},
+        {"number Id", R"({"Id":7,"Request":"{\"verb\":\"GET-NOTHING\"}"})", true, "7", InvalidVerb},
         {"negative Id", R"({"Id":-12,"Request":""})", true, "-12", RequestError},
         {"real Id", R"({"Id":2.5,"Request":""})", true, "2.5", RequestError},
         {"true Id", R"({"Id":true,"Request":""})", true, "true", RequestError},
@@ -266,7 +266,7 @@ TEST_F(BridgeTest, EnvelopesOfEveryForm) {
 
 TEST_F(BridgeTest, PayloadEdgesGetTheirReplyOrNone) {
     Connect();
-    const std::string envelope = R"({"Id":"e","Request":"{\"verb\":\"GET-PROJECT\"}"})";
+    const std::string envelope = R"({"Id":"e","Request":"{\"verb\":\"GET-NOTHING\"}"})";
     // Without its NUL, and with bytes after a NUL that are not part of the text.
     EXPECT_EQ(Payload(envelope, false).size(), 1u);
     EXPECT_EQ(Payload(envelope + std::string("\0garbage", 8), false).size(), 1u);

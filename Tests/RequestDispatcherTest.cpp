@@ -93,7 +93,7 @@ TEST_F(RequestDispatcherTest, RequestTextsAndTheirResponses) {
         {R"({"verb":"GET-CAD-PLATFORM\u0000"})",
          "{\"status\":\"ERR\",\"message\":\"invalid verb in request\"}",
          {Arrived, "Error: request action is invalid."}},
-        {R"({"verb":"GET-PROJECT"})",
+        {R"({"verb":"get-project"})",
          "{\"status\":\"ERR\",\"message\":\"invalid verb in request\"}",
          {Arrived, "Error: request action is invalid."}},
         {R"({"verb":"GET-ALL"})", "null", {Arrived, "Request type: GET-ALL"}},

@@ -12,7 +12,14 @@ public:
     HandleHolder& operator=(const HandleHolder&) = delete;
 
     GSHandle Get() const { return handle; }
+    GSHandle* Address() { return &handle; }
     Int32 Size() const { return handle == nullptr ? 0 : BMGetHandleSize(handle); }
+    // Gives the handle up to the caller.
+    GSHandle Release() {
+        GSHandle h = handle;
+        handle = nullptr;
+        return h;
+    }
 
 private:
     GSHandle handle;

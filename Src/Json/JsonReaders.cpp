@@ -14,7 +14,7 @@ constexpr size_t JsonTextBufferSize = 512;
 
 #define MALFORMED_LINE "Error: %s parameter in json object is malformed, it should be "
 
-enum class Expected { Boolean, RealNumber, Integer, String, Array, Guid, ValidGuid };
+enum class Expected { Boolean, RealNumber, Integer, String, Array, Object, Guid, ValidGuid };
 
 StatusCode ReportMalformed(Expected expected, const char* key) {
     std::string line;
@@ -33,6 +33,9 @@ StatusCode ReportMalformed(Expected expected, const char* key) {
         break;
     case Expected::Array:
         line = FormatLogLine(MALFORMED_LINE "array.", key);
+        break;
+    case Expected::Object:
+        line = FormatLogLine(MALFORMED_LINE "object.", key);
         break;
     case Expected::Guid:
         line = FormatLogLine(MALFORMED_LINE "guid.", key);
@@ -128,6 +131,10 @@ StatusCode ReadGuid(const Json::Value& object, const char* key, GuidType& target
 
 StatusCode ReportMalformedArray(const char* key) {
     return ReportMalformed(Expected::Array, key);
+}
+
+StatusCode ReportMalformedObject(const char* key) {
+    return ReportMalformed(Expected::Object, key);
 }
 
 StatusCode GetJsonBool(const Json::Value& object, const char* key, bool& target, bool required) {

@@ -1,6 +1,7 @@
 #include "Stavnik/RequestDispatcher.hpp"
 #include "Requests/LibPartRequestRows.hpp"
 #include "Requests/PlatformRequests.hpp"
+#include "Requests/ProjectRequestRows.hpp"
 #include "Core/CommandLog.hpp"
 #include "Core/StatusJson.hpp"
 #include "Library/LibraryDownload.hpp"
@@ -19,6 +20,9 @@ const VerbRow VerbTable[] = {
     {"GET-PROJECT-METADATA", GetProjectMetadataRequest},
     {"GET-ALL", GetAllRequest},
     {"GET-SELECTION", GetSelectionRequest},
+    {"GET-PROJECT", ProjectRequest<&BimCommand::Export, false>},
+    {"GET-META", ProjectRequest<&BimCommand::GetMeta, false>},
+    {"SET-META", ProjectRequest<&BimCommand::SetMeta, true>},
     {"LOAD", LoadRequest, false},
     {"LOAD-MODULES", LoadRequest, false},
 };

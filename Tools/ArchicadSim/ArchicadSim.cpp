@@ -5,12 +5,14 @@
 #include "SimBrowserHost.hpp"
 #include "SimDesktop.hpp"
 #include "SimDialogs.hpp"
+#include "SimFixtureProject.hpp"
 #include "SimHost.hpp"
 #include "SimOutput.hpp"
 #include "SimToolbox.hpp"
 #include "SessionActions.hpp"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -36,7 +38,9 @@ std::string DefaultAddOnPath(const char* argv0) {
 }
 
 void Usage(FILE* out) {
-    std::fprintf(out, "usage: %s [--addon FILE] [--root DIR] [--raw] [SESSION]\n", ProgramName());
+    std::fprintf(out,
+                 "usage: %s [--addon FILE] [--root DIR] [--raw] [--project fixture|generated:N] [SESSION]\n",
+                 ProgramName());
 }
 
 void Help() {
@@ -48,6 +52,8 @@ void Help() {
         "  --addon FILE  the deliverable (default: the one built beside this program)\n"
         "  --root DIR    the folder that stands for the simulated machine (default: a temporary one)\n"
         "  --raw         each line is a whole WM_COPYDATA payload instead of an envelope's Request\n"
+        "  --project fixture|generated:N\n"
+        "                start from the fixture project, or from a generated one of N elements\n"
         "  --help        this text\n"
         "Session lines: empty ones and those beginning with '#' are skipped; those beginning with '@'\n"
         "are actions, written on standard error and never sent:\n"
@@ -55,10 +61,39 @@ void Help() {
         SessionActionsUsage().c_str());
 }
 
+// The most elements the generator is asked for.
+constexpr unsigned long MaxGeneratedElements = 1000000;
+
+// "fixture" or "generated:N": the project the session starts from.
+bool BuildProject(const std::string& project) {
+    if (project.empty())
+        return true;
+    if (project == "fixture") {
+        Sim::BuildFixtureProject();
+        std::fprintf(stderr, "%s: the fixture project is open\n", ProgramName());
+        return true;
+    }
+    const std::string prefix = "generated:";
+    if (project.compare(0, prefix.size(), prefix) == 0) {
+        const std::string count = project.substr(prefix.size());
+        char* end = nullptr;
+        unsigned long n = std::strtoul(count.c_str(), &end, 10);
+        if (!count.empty() && count[0] != '-' && *end == '\0' && n > 0 && n <= MaxGeneratedElements) {
+            Sim::GenerateModel(n);
+            std::fprintf(stderr, "%s: a generated project of %lu elements is open\n", ProgramName(), n);
+            return true;
+        }
+    }
+    std::fprintf(stderr, "%s: --project takes fixture or generated:N (N from 1 to %lu), not '%s'\n",
+                 ProgramName(), MaxGeneratedElements, project.c_str());
+    return false;
+}
+
 struct Options {
     std::string addOnPath;
     std::string root;
     bool raw = false;
+    std::string project;
     std::string session; // empty: standard input
     std::string sessionText;
 };
@@ -196,6 +231,8 @@ int main(int argc, char** argv) {
             options.addOnPath = argv[++i];
         } else if (std::strcmp(argv[i], "--root") == 0 && i + 1 < argc) {
             options.root = argv[++i];
+        } else if (std::strcmp(argv[i], "--project") == 0 && i + 1 < argc) {
+            options.project = argv[++i];
         } else if (std::strcmp(argv[i], "--raw") == 0) {
             options.raw = true;
         } else if (argv[i][0] != '-' && !haveSession) {
@@ -210,6 +247,10 @@ int main(int argc, char** argv) {
         return status;
     Sim::Host::Reset(options.root);
     Sim::GetOutput().echo = true;
+    if (!BuildProject(options.project)) {
+        Sim::Host::Shutdown();
+        return 64;
+    }
     // The user confirms a tool's settings dialog and places one element with them.
     Sim::GetToolbox().settingsDialogAction = [](const API_ToolBoxItem& item) {
         API_Guid placed = Sim::PlaceFromToolDefaults(item.typeID);

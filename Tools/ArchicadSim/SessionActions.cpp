@@ -1,4 +1,5 @@
 #include "SessionActions.hpp"
+#include "SelectAction.hpp"
 
 #include "APIdefs_Errors.h"
 #include "SimFaults.hpp"
@@ -57,6 +58,10 @@ struct SessionAction {
 
 // Adding an action is adding a row.
 const SessionAction Actions[] = {
+    {"select", "@select all|TYPE|id BIMID|none",
+     "selects every element, the elements of one type (Wall, Slab, Floor, Ceiling, Roof, Door, Window, "
+     "Object, Lamp; any letter case), adds the element carrying the Bim id, or empties the selection",
+     SelectAction},
     {"fail", "@fail CALL [ERROR]",
      "the next call of the host function CALL fails with ERROR (an APIERR_ name or a number; "
      "APIERR_GENERAL without it)",

@@ -1,0 +1,158 @@
+#include "Bim/Project/BimCommand.hpp"
+#include "Bim/Elements/ElementKeys.hpp"
+#include "Bim/Project/BimProjectInfo.hpp"
+#include "Bim/Project/ElementIndex.hpp"
+#include "Bim/Project/OperationGuard.hpp"
+#include "Bim/Project/ProjectExporter.hpp"
+#include "Bim/Project/ProjectKeys.hpp"
+#include "Core/CommandLog.hpp"
+#include "Core/HostUtilities.hpp"
+#include "Json/JsonReaders.hpp"
+
+namespace {
+
+// The first element that carries a Bim id: one read from the host before one
+// stamped just now.
+const Bim::BimElement* AnsweredElement(const Bim::BimElements& elements, const ElementIndex& index) {
+    if (!index.AllElements().IsEmpty())
+        return &index.AllElements().begin()->second;
+    const Bim::BimElement* stamped = nullptr;
+    elements.ForEachKind([&stamped](const auto& array, const char*) {
+        for (const auto& element : array) {
+            if (stamped == nullptr && element.GetGuidState() == Bim::GuidWritten &&
+                !element.GetBimId().IsNull())
+                stamped = &element;
+        }
+    });
+    return stamped;
+}
+
+} // namespace
+
+BimCommand::BimCommand() {
+    ClearLog();
+    EnsureSuspendGroups(suspendGroupsWasOn);
+}
+
+BimCommand::BimCommand(const Json::Value& request) : request(request) {
+    ClearLog();
+    EnsureSuspendGroups(suspendGroupsWasOn);
+}
+
+BimCommand::~BimCommand() {
+    ClearLog();
+    RestoreSuspendGroups(suspendGroupsWasOn);
+}
+
+StatusCode BimCommand::Export() {
+    name = "Export";
+    return Run(OperationExport);
+}
+
+StatusCode BimCommand::GetMeta() {
+    name = "GetMeta";
+    showLogWindow = false;
+    return Run(OperationGetMeta);
+}
+
+StatusCode BimCommand::SetMeta() {
+    name = "SetMeta";
+    showLogWindow = false;
+    return Run(OperationSetMeta);
+}
+
+StatusCode BimCommand::Run(Operation operation) {
+    StatusCode status = RunFramedOperation(name, [this, operation]() -> StatusCode {
+        StatusCode stepStatus = RunStep(operation);
+        if (!response.isNull())
+            responseText = Json::FastWriter().write(response);
+        return stepStatus;
+    });
+    if (showLogWindow)
+        ShowCommandLog(name);
+    return status;
+}
+
+StatusCode BimCommand::RunStep(Operation operation) {
+    switch (operation) {
+    case OperationExport:
+        return ExportProject();
+    case OperationGetMeta:
+        return GetSelectionMetaInfo();
+    case OperationSetMeta:
+        return SetSelectionMetaInfo();
+    }
+    return StatusRequestError;
+}
+
+StatusCode BimCommand::ExportProject() {
+    ProjectExporter exporter;
+    exporter.SetSetGuids();
+    exporter.SetCollectAttributes();
+    exporter.SetCollectLibraryParts();
+    if (exporter.SetBimGuids() != NoError)
+        return StatusElementListError;
+    return exporter.ToJson(response);
+}
+
+StatusCode BimCommand::GetSelectionMetaInfo() {
+    ProjectExporter exporter;
+    exporter.SetSetGuids();
+    if (exporter.ReadSelectedElement() != NoError)
+        return StatusElementListError;
+    ElementIndex index(exporter.GetElements());
+    const Bim::BimElement* element = AnsweredElement(exporter.GetElements(), index);
+    if (element == nullptr) {
+        ShowReport("Selected Element is not valid");
+        return StatusElementListError;
+    }
+    response = Json::Value(Json::objectValue);
+    response[Bim::ElementKeys::BimId] = element->GetBimId().ToUniString().ToCStr(CC_UTF8).Str();
+    // An id stamped just now has no meta information behind it yet.
+    response[Bim::ElementKeys::MetaInfo] = element->GetGuidState() == Bim::GuidRead
+                                               ? Bim::MetaInfoToJson(element->GetMetaInfos())
+                                               : Json::Value(Json::arrayValue);
+    response[ProjectKeys::Verb] = "GET-META";
+    Bim::BimProjectInfo info;
+    info.SetDefaults();
+    info.ToJson(response);
+    return StatusOk;
+}
+
+StatusCode BimCommand::SetSelectionMetaInfo() {
+    ProjectExporter exporter;
+    exporter.SetSetGuids();
+    if (exporter.ReadSelectedElements() != NoError)
+        return StatusElementListError;
+
+    GS::Array<Bim::BimMetaInfo> infos;
+    // Read without adding the member; a command built without a request reads as none.
+    const Json::Value& document = request;
+    const Json::Value& items = document.isObject() ? document[Bim::ElementKeys::MetaInfo] : document;
+    if (!items.isNull() && !items.isArray())
+        return ReportMalformedArray(Bim::ElementKeys::MetaInfo);
+    for (Json::ArrayIndex i = 0; i < items.size(); ++i) {
+        Bim::BimMetaInfo info;
+        if (StatusCode status = info.FromJson(items[i]))
+            return status;
+        infos.Push(info);
+    }
+
+    // Every selected element with a Bim id is written, one stamped just now
+    // included; a failing element does not keep the others from theirs.
+    StatusCode status = StatusOk;
+    exporter.GetElements().ForEachKind([&](const auto& array, const char*) {
+        for (const auto& element : array) {
+            if (element.GetBimId().IsNull())
+                continue;
+            auto target = element;
+            target.SetMetaInfos(infos);
+            if (target.ReplaceMetaInfos() != NoError) {
+                ShowReportF("Error: Meta information not written to element: '%s'",
+                            element.GetBimId().ToUniString().ToCStr(CC_UTF8).Get());
+                status = StatusElementDatabaseError;
+            }
+        }
+    });
+    return status;
+}

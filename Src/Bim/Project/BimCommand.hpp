@@ -1,0 +1,47 @@
+// The operation object of the project verbs: frames the command log, guards
+// against exceptions, keeps the host's suspend-groups mode on while it lives,
+// and turns the operation's response document into text.
+#ifndef BIMCOMMAND_HPP
+#define BIMCOMMAND_HPP
+
+#include "Core/StatusCode.hpp"
+
+#include "UniString.hpp"
+
+#include <json/json.h>
+
+#include <string>
+
+class BimCommand {
+public:
+    BimCommand();
+    explicit BimCommand(const Json::Value& request);
+    ~BimCommand();
+    BimCommand(const BimCommand&) = delete;
+    BimCommand& operator=(const BimCommand&) = delete;
+
+    StatusCode Export();
+    StatusCode GetMeta();
+    StatusCode SetMeta();
+
+    // Compact JSON ending in one line feed, or empty.
+    const std::string& GetResponse() const { return responseText; }
+
+private:
+    enum Operation : UInt32 { OperationExport = 1, OperationGetMeta = 4, OperationSetMeta = 5 };
+
+    StatusCode Run(Operation operation);
+    StatusCode RunStep(Operation operation);
+    StatusCode ExportProject();
+    StatusCode GetSelectionMetaInfo();
+    StatusCode SetSelectionMetaInfo();
+
+    bool suspendGroupsWasOn = false;
+    bool showLogWindow = true;
+    GS::UniString name;
+    std::string responseText;
+    Json::Value request;
+    Json::Value response;
+};
+
+#endif

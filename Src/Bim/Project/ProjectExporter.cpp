@@ -1,0 +1,443 @@
+#include "Bim/Project/ProjectExporter.hpp"
+#include "Bim/Elements/ElementKeys.hpp"
+#include "Bim/Elements/GdlParamLookup.hpp"
+#include "Bim/Project/BimProjectInfo.hpp"
+#include "Bim/Project/ProjectKeys.hpp"
+#include "Bim/Values/BimStoryCommands.hpp"
+#include "Core/ApiErrorName.hpp"
+#include "Core/CommandLog.hpp"
+#include "Core/HostUtilities.hpp"
+#include "Core/SelectedElements.hpp"
+#include "Library/LibraryDownload.hpp"
+#include "Library/LibraryFolders.hpp"
+
+#include <cstring>
+
+namespace {
+
+const char* const SetBimGuidsUndoName = "Quillane: Set BimGuids";
+// The element lists of the model as the user sees it in its structure display.
+constexpr UInt32 ElementListFilter = APIFilt_IsInStructureDisplay;
+// The layer flag that the export clears: it keeps the layer's elements from changing.
+constexpr Int16 LayerFlag2 = 0x0002;
+
+// Log and report lines take UTF-8.
+std::string Text(const GS::UniString& text) {
+    return text.ToCStr(CC_UTF8).Str();
+}
+
+std::string IdText(const Bim::BimElement& element) {
+    return Text(element.GetBimId().ToUniString());
+}
+
+// The outline is what the document carries of a slab or roof.
+bool HasOutline(const Bim::BimPolygonList& polygons) {
+    return !polygons.IsEmpty() && !polygons[0].IsEmpty();
+}
+
+template <class Kind>
+bool FindApiGuidPair(Bim::BimApiGuid& pair, const GS::Array<Kind>& array,
+                     const std::unordered_map<API_Guid, USize>& positions) {
+    auto found = positions.find(pair.apiGuid);
+    if (found == positions.end() || found->second >= array.GetSize())
+        return false;
+    pair.bimGuid = array[found->second].GetBimId();
+    return true;
+}
+
+// Keeps the first position of a host GUID, as a search from the front finds it.
+void NotePosition(std::unordered_map<API_Guid, USize>& positions, const API_Guid& guid, USize position) {
+    positions.emplace(guid, position);
+}
+
+} // namespace
+
+bool IsSupportedElemKind(API_ElemTypeID typeId) {
+    return typeId == API_WallID || (typeId >= API_WindowID && typeId <= API_RoofID);
+}
+
+GSErrCode ClearLayerFlag2() {
+    API_AttributeIndex count = 0;
+    GSErrCode err = ACAPI_Attribute_GetNum(API_LayerID, &count);
+    if (err != NoError) {
+        Log("Error: ACAPI_Attribute_GetNum: %s", ApiErrorName(err));
+        return err;
+    }
+    for (Int32 index = 2; index <= static_cast<Int32>(count); ++index) {
+        API_Attribute layer;
+        std::memset(&layer, 0, sizeof(layer));
+        layer.header.typeID = API_LayerID;
+        layer.header.index = static_cast<API_AttributeIndex>(index);
+        err = ACAPI_Attribute_Get(&layer);
+        if (err == APIERR_DELETED)
+            continue;
+        if (err != NoError) {
+            Log("Error: ACAPI_Attribute_Get: %s", ApiErrorName(err));
+            continue;
+        }
+        if ((layer.header.flags & LayerFlag2) != 0) {
+            layer.header.flags = static_cast<Int16>(layer.header.flags & ~LayerFlag2);
+            ACAPI_Attribute_Modify(&layer, nullptr);
+        }
+    }
+    return NoError;
+}
+
+bool FindWallApiGuidPair(Bim::BimApiGuid& pair, const GS::Array<Bim::BimElementWall>& walls,
+                         const std::unordered_map<API_Guid, USize>& positions) {
+    return FindApiGuidPair(pair, walls, positions);
+}
+
+bool FindOpeningApiGuidPair(Bim::BimApiGuid& pair, const GS::Array<Bim::BimElementOpening>& openings,
+                            const std::unordered_map<API_Guid, USize>& positions) {
+    return FindApiGuidPair(pair, openings, positions);
+}
+
+GSErrCode ProjectExporter::SetBimGuids() {
+    API_Coord offset = {0.0, 0.0};
+    if (GSErrCode err = GetDatabaseOffset(offset))
+        return err;
+    if (GSErrCode err = Bim::GetStories(stories))
+        return err;
+    if (setGuids) {
+        ClearLayerFlag2();
+        GSErrCode err = ACAPI_CallUndoableCommand(GS::UniString(SetBimGuidsUndoName),
+                                                  [this]() -> GSErrCode { return CollectAllElements(); });
+        if (err != NoError)
+            return err;
+    } else if (GSErrCode err = CollectAllElements()) {
+        return err;
+    }
+    CopyLibraryPartFiles();
+    return NoError;
+}
+
+GSErrCode ProjectExporter::CollectAllElements() {
+    exportingAll = setGuids;
+    const API_ElemTypeID order[] = {API_WallID, API_SlabID,   API_RoofID, API_WindowID,
+                                    API_DoorID, API_ObjectID, API_LampID};
+    GSErrCode err = NoError;
+    for (API_ElemTypeID typeId : order) {
+        err = CollectList(typeId);
+        if (err != NoError)
+            break;
+    }
+    if (err == NoError && setGuids)
+        CheckApiGuidPairs();
+    exportingAll = false;
+    return err;
+}
+
+GSErrCode ProjectExporter::CollectList(API_ElemTypeID typeId) {
+    GS::Array<API_Guid> guids;
+    GSErrCode err =
+        ACAPI_Element_GetElemList(typeId, &guids, ElementListFilter, APIVarId_Generic, APINULLGuid);
+    if (err != NoError) {
+        Log("Error: ACAPI_Element_GetElemList: %s", ApiErrorName(err));
+        return err;
+    }
+    for (const API_Guid& guid : guids) {
+        if (GSErrCode readErr = ReadElementByType(guid, typeId))
+            return readErr;
+    }
+    return NoError;
+}
+
+GSErrCode ProjectExporter::ReadSelectedElement() {
+    GS::Array<API_Guid> selected = GetSelectedElementGuids();
+    if (selected.IsEmpty())
+        return APIERR_NOSEL;
+    if (selected.GetSize() > 1) {
+        ShowReport("Please select only one element");
+        return APIERR_GENERAL;
+    }
+    API_Elem_Head head;
+    std::memset(&head, 0, sizeof(head));
+    head.guid = selected[0];
+    if (GSErrCode err = ACAPI_Element_GetHeader(&head)) {
+        Log("Error: ACAPI_Element_GetHeader: %s", ApiErrorName(err));
+        return err;
+    }
+    if (!IsSupportedElemKind(head.typeID)) {
+        ShowReport("Error: Invalid element type");
+        return APIERR_BADELEMENTTYPE;
+    }
+    return ReadElementByType(head.guid, head.typeID);
+}
+
+GSErrCode ProjectExporter::ReadSelectedElements() {
+    GS::Array<API_Guid> selected = GetSelectedElementGuids();
+    if (selected.IsEmpty())
+        return APIERR_NOSEL;
+    for (const API_Guid& guid : selected) {
+        API_Elem_Head head;
+        std::memset(&head, 0, sizeof(head));
+        head.guid = guid;
+        if (GSErrCode err = ACAPI_Element_GetHeader(&head)) {
+            Log("Error: ACAPI_Element_GetHeader: %s", ApiErrorName(err));
+            return err;
+        }
+        if (!IsSupportedElemKind(head.typeID))
+            continue;
+        if (GSErrCode err = ReadElementByType(guid, head.typeID))
+            return err;
+    }
+    return NoError;
+}
+
+GSErrCode ProjectExporter::ReadElementByType(const API_Guid& guid, API_ElemTypeID typeId) {
+    switch (typeId) {
+    case API_WallID:
+        return ReadWall(guid);
+    case API_WindowID:
+    case API_DoorID:
+        return ReadOpening(guid, typeId);
+    case API_ObjectID:
+    case API_LampID:
+        return ReadObject(guid, typeId);
+    case API_SlabID:
+        return ReadSlab(guid);
+    case API_RoofID:
+        return ReadRoof(guid);
+    default:
+        Log("Error: Invalid element type");
+        return APIERR_BADELEMENTTYPE;
+    }
+}
+
+GSErrCode ProjectExporter::ReadHostElement(const API_Guid& guid, API_Element& element) {
+    std::memset(&element, 0, sizeof(element));
+    element.header.guid = guid;
+    GSErrCode err = ACAPI_Element_Get(&element);
+    if (err != NoError)
+        Log("Error: ACAPI_Element_Get: %s", ApiErrorName(err));
+    return err;
+}
+
+GSErrCode ProjectExporter::StampBimId(Bim::BimElement& element) {
+    if (!setGuids)
+        return NoError;
+    if (GSErrCode err = element.EnsureBimId())
+        return err;
+    // Two host elements under one id would read back as one element.
+    if (!stampedIds.insert(element.GetBimId()).second) {
+        const std::string old = IdText(element);
+        if (GSErrCode err = element.GenerateBimId())
+            return err;
+        Log("Warning: Bim id '%s' already used by another element, replaced by '%s'", old.c_str(),
+            IdText(element).c_str());
+        stampedIds.insert(element.GetBimId());
+    }
+    return NoError;
+}
+
+template <class Kind> void ProjectExporter::CollectStructureAttributes(const Kind& element) {
+    if (!collectAttributes)
+        return;
+    const auto& data = element.GetKindData();
+    if (data.structureType == Bim::StructureBuildingMaterial)
+        attributeHandler.AddBuildingMaterial(
+            static_cast<AttributeHandler::Index>(data.buildingMaterialIndex));
+    else if (data.structureType == Bim::StructureComposite)
+        attributeHandler.AddComposite(static_cast<AttributeHandler::Index>(data.compositeIndex));
+    attributeHandler.AddLayer(element.GetHead().layer);
+    const API_OverriddenAttribute* surfaces[3];
+    if constexpr (std::is_same<Kind, Bim::BimElementWall>::value) {
+        surfaces[0] = &data.refMat;
+        surfaces[1] = &data.oppMat;
+        surfaces[2] = &data.sideMat;
+    } else {
+        surfaces[0] = &data.topMat;
+        surfaces[1] = &data.sideMat;
+        surfaces[2] = &data.botMat;
+    }
+    for (const API_OverriddenAttribute* surface : surfaces) {
+        if (surface->overridden)
+            attributeHandler.AddSurface(surface->attributeIndex);
+    }
+}
+
+GSErrCode ProjectExporter::ReadWall(const API_Guid& guid) {
+    API_Element host;
+    if (GSErrCode err = ReadHostElement(guid, host))
+        return err;
+    Bim::BimElementWall wall(host);
+    if (!wall.IsLinked())
+        return NoError;
+    if (GSErrCode err = StampBimId(wall))
+        return err;
+    CollectStructureAttributes(wall);
+    NotePosition(wallPositions, wall.GetApiGuid(), elements.walls.GetSize());
+    elements.walls.Push(std::move(wall));
+    return NoError;
+}
+
+GSErrCode ProjectExporter::ReadSlab(const API_Guid& guid) {
+    API_Element host;
+    if (GSErrCode err = ReadHostElement(guid, host))
+        return err;
+    Bim::BimElementSlab slab(host);
+    if (!slab.IsLinked())
+        return NoError;
+    if (exportingAll && !HasOutline(slab.GetKindData().polygonList)) {
+        Log("Warning: Slab left out, its outline has no points: %s", Text(APIGuidToString(guid)).c_str());
+        return NoError;
+    }
+    if (GSErrCode err = StampBimId(slab))
+        return err;
+    CollectStructureAttributes(slab);
+    elements.slabs.Push(std::move(slab));
+    return NoError;
+}
+
+GSErrCode ProjectExporter::ReadRoof(const API_Guid& guid) {
+    API_Element host;
+    if (GSErrCode err = ReadHostElement(guid, host))
+        return err;
+    Bim::BimElementRoof roof(host);
+    if (!roof.IsLinked())
+        return NoError;
+    if (exportingAll && !HasOutline(roof.GetKindData().polygonList)) {
+        Log("Warning: Roof left out, its outline has no points: %s", Text(APIGuidToString(guid)).c_str());
+        return NoError;
+    }
+    if (GSErrCode err = StampBimId(roof))
+        return err;
+    CollectStructureAttributes(roof);
+    elements.roofs.Push(std::move(roof));
+    return NoError;
+}
+
+void ProjectExporter::CollectLibraryPartAttributes(const Bim::BimElement& element,
+                                                   const Bim::BimLibraryPart& part) {
+    if (collectAttributes) {
+        attributeHandler.AddLayer(element.GetHead().layer);
+        for (const auto& entry : part.parameters)
+            CollectGdlParamAttributes(entry.second);
+    }
+    if (collectLibraryParts)
+        libraryPartFiles.Add(part.location);
+}
+
+GSErrCode ProjectExporter::ReadOpening(const API_Guid& guid, API_ElemTypeID typeId) {
+    API_Element host;
+    if (GSErrCode err = ReadHostElement(guid, host))
+        return err;
+    Bim::BimElementOpening opening;
+    if (typeId == API_WindowID || typeId == API_DoorID)
+        opening.SetFromApi(host, &libPartCache);
+    else
+        Log("Error: Invalid Element Type: %s", Text(GetTypeName(typeId)).c_str());
+    if (!opening.IsLinked())
+        return NoError;
+    // Its document would name no host wall, and its importer refuses that.
+    if (exportingAll && wallPositions.count(opening.GetKindData().host.apiGuid) == 0) {
+        Log("Warning: Opening left out, its host wall is not exported: %s",
+            Text(APIGuidToString(guid)).c_str());
+        return NoError;
+    }
+    if (GSErrCode err = StampBimId(opening))
+        return err;
+    CollectLibraryPartAttributes(opening, opening.GetKindData().libraryPart);
+    NotePosition(openingPositions, opening.GetApiGuid(), elements.openings.GetSize());
+    elements.openings.Push(std::move(opening));
+    return NoError;
+}
+
+GSErrCode ProjectExporter::ReadObject(const API_Guid& guid, API_ElemTypeID typeId) {
+    API_Element host;
+    if (GSErrCode err = ReadHostElement(guid, host))
+        return err;
+    Bim::BimElementObject object;
+    if (typeId == API_ObjectID || typeId == API_LampID)
+        object.SetFromApi(host, &libPartCache);
+    else
+        Log("Error: Invalid Element Type: %s", Text(GetTypeName(typeId)).c_str());
+    if (!object.IsLinked())
+        return NoError;
+    if (GSErrCode err = StampBimId(object))
+        return err;
+    CollectLibraryPartAttributes(object, object.GetKindData().libraryPart);
+    elements.objects.Push(std::move(object));
+    return NoError;
+}
+
+void ProjectExporter::CollectGdlParamAttributes(const Bim::BimGdlParam& param) {
+    if (param.GetValueKind() != Bim::BimGdlParam::KindInteger)
+        return;
+    const UInt32 hostType = param.GetApiType();
+    if (hostType != APIParT_Mater && hostType != APIParT_FillPat && hostType != APIParT_BuildingMaterial)
+        return;
+    for (short index : CollectGdlFillIndexes(param)) {
+        if (hostType == APIParT_Mater)
+            attributeHandler.AddSurface(index);
+        else if (hostType == APIParT_FillPat)
+            attributeHandler.AddFill(index);
+        else
+            attributeHandler.AddBuildingMaterial(index);
+    }
+}
+
+void ProjectExporter::CheckApiGuidPairs() {
+    for (Bim::BimElementOpening& opening : elements.openings) {
+        Bim::BimApiGuid& host = opening.GetKindData().host;
+        if (!FindWallApiGuidPair(host, elements.walls, wallPositions))
+            Log("Error: Not found BimApiGuid pair: %s", Text(APIGuidToString(host.apiGuid)).c_str());
+    }
+    for (Bim::BimElementWall& wall : elements.walls) {
+        for (Bim::BimApiGuid& link : wall.GetKindData().openings) {
+            if (!FindOpeningApiGuidPair(link, elements.openings, openingPositions))
+                Log("Error: Not found BimApiGuid pair: %s", Text(APIGuidToString(link.apiGuid)).c_str());
+        }
+    }
+}
+
+GSErrCode ProjectExporter::CopyLibraryPartFiles() {
+    GS::UniString folder;
+    if (GSErrCode err = GetDownloadFolder(folder))
+        return err;
+    return CopyFilesIntoFolder(libraryPartFiles, IO::Location(folder));
+}
+
+StatusCode ProjectExporter::ToJson(Json::Value& response) {
+    Json::Value attributes(Json::objectValue);
+    if (StatusCode status = attributeHandler.GetAttributesJSON(attributes))
+        return status;
+
+    Json::Value levels(Json::arrayValue);
+    for (const Bim::BimStory& story : stories) {
+        levels.append(story.ToJson());
+        Log("Info: Level export success: '%s' #%d", Text(story.GetName()).c_str(), story.GetIndex());
+    }
+
+    Json::Value toCreate(Json::objectValue);
+    const char* const successLines[] = {"Info: Wall export success: '%s'", "Info: Slab export success: '%s'",
+                                        "Info: Roof export success: '%s'",
+                                        "Info: Opening export success: '%s'",
+                                        "Info: Object export success: '%s'"};
+    size_t kind = 0;
+    elements.ForEachKind([&](const auto& array, const char* setName) {
+        Json::Value set(Json::arrayValue);
+        for (const auto& element : array) {
+            Json::Value object;
+            element.ToJson(object);
+            // The id's text as just written, not formatted a second time.
+            Log(successLines[kind], object[Bim::ElementKeys::BimId].asCString());
+            set.append(std::move(object));
+        }
+        toCreate[setName] = std::move(set);
+        ++kind;
+    });
+
+    response = Json::Value(Json::objectValue);
+    response[ProjectKeys::Attributes] = std::move(attributes);
+    response[ProjectKeys::ElementsToCreate] = std::move(toCreate);
+    response[ProjectKeys::ElementsToModify] = MakeEmptyElementGroups();
+    response[ProjectKeys::ElementsToDelete] = MakeEmptyElementGroups();
+    response[ProjectKeys::Levels] = std::move(levels);
+    response[ProjectKeys::Verb] = "GET-PROJECT";
+    Bim::BimProjectInfo info;
+    info.SetDefaults();
+    info.ToJson(response);
+    return StatusOk;
+}

@@ -1,0 +1,88 @@
+// Reads the open project's building model into Bim elements: for the
+// project document, for the selection's meta information, and as the current
+// model of an update.
+#ifndef PROJECTEXPORTER_HPP
+#define PROJECTEXPORTER_HPP
+
+#include "Bim/Attributes/AttributeHandler.hpp"
+#include "Bim/Elements/BimElements.hpp"
+#include "Bim/Elements/LibPartLookupCache.hpp"
+#include "Bim/Values/BimStory.hpp"
+#include "Core/StatusCode.hpp"
+
+#include "ACAPinc.h"
+#include "HashSet.hpp"
+#include "Location.hpp"
+
+#include <json/json.h>
+
+#include <unordered_map>
+#include <unordered_set>
+
+class ProjectExporter {
+public:
+    ProjectExporter() = default;
+    ProjectExporter(const ProjectExporter&) = delete;
+    ProjectExporter& operator=(const ProjectExporter&) = delete;
+
+    // Options are switched on once, right after construction.
+    void SetSetGuids() { setGuids = true; }
+    void SetCollectAttributes() { collectAttributes = true; }
+    void SetCollectLibraryParts() { collectLibraryParts = true; }
+
+    // The preparation of the project document: stories, elements with their
+    // Bim ids (one undo step), library part files.
+    GSErrCode SetBimGuids();
+    GSErrCode CollectAllElements();
+    GSErrCode ReadSelectedElement();
+    GSErrCode ReadSelectedElements();
+
+    StatusCode ToJson(Json::Value& response);
+
+    const Bim::BimElements& GetElements() const { return elements; }
+    const GS::Array<Bim::BimStory>& GetStories() const { return stories; }
+
+private:
+    GSErrCode CollectList(API_ElemTypeID typeId);
+    GSErrCode ReadElementByType(const API_Guid& guid, API_ElemTypeID typeId);
+    GSErrCode ReadHostElement(const API_Guid& guid, API_Element& element);
+    GSErrCode ReadWall(const API_Guid& guid);
+    GSErrCode ReadSlab(const API_Guid& guid);
+    GSErrCode ReadRoof(const API_Guid& guid);
+    GSErrCode ReadOpening(const API_Guid& guid, API_ElemTypeID typeId);
+    GSErrCode ReadObject(const API_Guid& guid, API_ElemTypeID typeId);
+    // The Bim id when stamping is on; a second host element under one id gets a fresh one.
+    GSErrCode StampBimId(Bim::BimElement& element);
+    template <class Kind> void CollectStructureAttributes(const Kind& element);
+    void CollectLibraryPartAttributes(const Bim::BimElement& element, const Bim::BimLibraryPart& part);
+    void CollectGdlParamAttributes(const Bim::BimGdlParam& param);
+    void CheckApiGuidPairs();
+    GSErrCode CopyLibraryPartFiles();
+
+    bool setGuids = false;
+    bool collectAttributes = false;
+    GS::Array<Bim::BimStory> stories;
+    Bim::BimElements elements;
+    bool collectLibraryParts = false;
+    GS::HashSet<IO::Location> libraryPartFiles;
+    AttributeHandler attributeHandler;
+
+    // While the whole project is read for its document: elements that the
+    // document cannot carry are left out.
+    bool exportingAll = false;
+    // Host GUID -> position of the first exported wall and opening with it.
+    std::unordered_map<API_Guid, USize> wallPositions;
+    std::unordered_map<API_Guid, USize> openingPositions;
+    std::unordered_set<GS::Guid> stampedIds;
+    Bim::LibPartLookupCache libPartCache;
+};
+
+bool IsSupportedElemKind(API_ElemTypeID typeId);
+// Unlocks the layers (all but the first) whose flag 0x0002 is set.
+GSErrCode ClearLayerFlag2();
+bool FindWallApiGuidPair(Bim::BimApiGuid& pair, const GS::Array<Bim::BimElementWall>& walls,
+                         const std::unordered_map<API_Guid, USize>& positions);
+bool FindOpeningApiGuidPair(Bim::BimApiGuid& pair, const GS::Array<Bim::BimElementOpening>& openings,
+                            const std::unordered_map<API_Guid, USize>& positions);
+
+#endif
