@@ -5,7 +5,8 @@
 # fixed so that a run on another machine walks the same inputs.
 #   Tools/run-fuzz.sh TARGET [SECONDS] [SEED] [libFuzzer flags...]
 #   TARGET: BridgeFuzz, LibPartLoadFuzz, LibPartBatchFuzz, or all (each in turn)
-#   defaults: 60 seconds, seed 1; e.g. Tools/run-fuzz.sh LibPartBatchFuzz 1800 1 -jobs=4 -workers=4
+#   defaults: 60 seconds, seed 1 (0: random, one seed per worker), e.g.
+#   Tools/run-fuzz.sh LibPartBatchFuzz 1800 0 -jobs=4 -workers=4
 set -euo pipefail
 cd "$(dirname "$0")/.."
 targets=(BridgeFuzz LibPartLoadFuzz LibPartBatchFuzz)
@@ -24,13 +25,18 @@ if [[ ! " ${targets[*]} " =~ " $target " ]]; then
     exit 2
 fi
 bash Tools/install-deps.sh
-CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DQUILLANE_FUZZ=ON -DQUILLANE_SANITIZE=ON \
+# Optimised with debug information: three times the executions of a debug build.
+CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLANE_FUZZ=ON -DQUILLANE_SANITIZE=ON \
       -DQUILLANE_AC_VERSIONS=22 -DQUILLANE_BENCHMARKS=OFF >/dev/null
 cmake --build build-fuzz -j "$(( $(nproc) < 6 ? $(nproc) : 6 ))" --target "${target}_22"
 # The committed seeds stay as they are; what the run finds goes to a scratch copy.
 corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT
 cp "Fuzz/corpus/$target"/* "$corpus"/
+# Every input builds its simulated machine in a temporary folder: in memory when it can be.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    export TMPDIR=/dev/shm
+fi
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 echo "== $target for ${seconds}s, seed $seed"

@@ -70,6 +70,30 @@ std::string EarlyOutcome(const Json::Value& item) {
     return std::string();
 }
 
+// Well-formed UTF-8: no stray or missing continuation bytes, no overlong
+// forms, no surrogates, nothing above U+10FFFF.
+bool IsUtf8(const std::string& text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    while (p < end) {
+        const unsigned char c = *p;
+        size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        if (length == 0 || static_cast<size_t>(end - p) < length)
+            return false;
+        unsigned long code = length == 1 ? c : c & (0x7F >> length);
+        for (size_t i = 1; i < length; ++i) {
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (p[i] & 0x3F);
+        }
+        static const unsigned long Lowest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < Lowest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        p += length;
+    }
+    return true;
+}
+
 } // namespace
 
 bool ParseJson(const std::string& text, Json::Value& root) {
@@ -86,6 +110,7 @@ std::string Exchange(const std::string& request) {
     std::vector<Sim::BrowserReply> replies = browser.TakeReplies();
     Check(replies.size() == 1, "not exactly one reply");
     Check(replies[0].NulTerminated(), "reply without its terminating NUL");
+    Check(IsUtf8(replies[0].Text()), "reply is not UTF-8");
     Json::Value envelope;
     Check(ParseJson(replies[0].Text(), envelope) && envelope.isObject(), "reply is no JSON object");
     Check(envelope["id"] == FuzzId, "reply for another id");
