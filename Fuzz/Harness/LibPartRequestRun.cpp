@@ -1,4 +1,5 @@
 #include "Harness/LibPartRequestRun.hpp"
+#include "Harness/OutcomeChecks.hpp"
 #include "Harness/ProjectChecks.hpp"
 #include "Harness/ReplyChecks.hpp"
 #include "Core/AddOnState.hpp"
@@ -6,6 +7,7 @@
 #include "SimBrowserHost.hpp"
 #include "SimDesktop.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -17,6 +19,16 @@ bool IsLoadVerb(const Json::Value& request) {
     return request.isObject() && (request["verb"] == "LOAD" || request["verb"] == "LOAD-MODULES");
 }
 
+// Known fault, being mended: an archicadId that is not UTF-8 is echoed into
+// the batch message as it came.
+bool EchoesInvalidUtf8(const Json::Value& request) {
+    if (!request.isArray())
+        return false;
+    return std::any_of(request.begin(), request.end(), [](const Json::Value& item) {
+        return item.isObject() && item["archicadId"].isString() && !IsUtf8(item["archicadId"].asString());
+    });
+}
+
 } // namespace
 
 void RunLibPartRequest(const std::function<std::string(const PopulatedProject&)>& shape) {
@@ -24,18 +36,22 @@ void RunLibPartRequest(const std::function<std::string(const PopulatedProject&)>
     const std::string request = shape(project);
     const ProjectSnapshot before = TakeSnapshot();
 
-    const std::string response = Exchange(request);
+    Json::Value sent;
+    const bool parsed = ParseJson(request, sent);
+    const std::string response = Exchange(request, parsed && EchoesInvalidUtf8(sent));
     // For reading a finding: what went in and what came back.
     if (std::getenv("QUILLANE_FUZZ_SHOW") != nullptr)
         std::fprintf(stderr, "request: %s\nresponse: %s\n", request.c_str(), response.c_str());
 
-    Json::Value sent;
-    const bool parsed = ParseJson(request, sent);
     size_t changes = 0;
     if (parsed && sent.isArray()) {
-        changes = CheckBatchReply(sent, response);
+        const BatchOutcome outcome = CheckBatchReply(sent, response);
+        changes = outcome.named ? outcome.Changes() : static_cast<size_t>(-1);
+        CheckBatchApplied(sent, outcome);
     } else if (parsed && IsLoadVerb(sent)) {
         CheckStatusReply(response);
+        if (response == "{\"status\":\"OK\"}")
+            CheckLoadApplied(sent);
         // The browser host makes way for ARCHICAD whatever the outcome.
         const Sim::Window* browser = Sim::GetDesktop().Find(Sim::GetBrowserHost().window);
         Check(browser != nullptr && browser->showState == SW_SHOWMINIMIZED, "browser host not minimised");

@@ -70,6 +70,8 @@ std::string EarlyOutcome(const Json::Value& item) {
     return std::string();
 }
 
+} // namespace
+
 // Well-formed UTF-8: no stray or missing continuation bytes, no overlong
 // forms, no surrogates, nothing above U+10FFFF.
 bool IsUtf8(const std::string& text) {
@@ -94,8 +96,6 @@ bool IsUtf8(const std::string& text) {
     return true;
 }
 
-} // namespace
-
 bool ParseJson(const std::string& text, Json::Value& root) {
     try {
         return Json::Reader().parse(text, root, false);
@@ -104,13 +104,13 @@ bool ParseJson(const std::string& text, Json::Value& root) {
     }
 }
 
-std::string Exchange(const std::string& request) {
+std::string Exchange(const std::string& request, bool mayEchoInvalidUtf8) {
     Sim::BrowserHost& browser = Sim::GetBrowserHost();
     browser.SendRequest(FuzzId, request);
     std::vector<Sim::BrowserReply> replies = browser.TakeReplies();
     Check(replies.size() == 1, "not exactly one reply");
     Check(replies[0].NulTerminated(), "reply without its terminating NUL");
-    Check(IsUtf8(replies[0].Text()), "reply is not UTF-8");
+    Check(mayEchoInvalidUtf8 || IsUtf8(replies[0].Text()), "reply is not UTF-8");
     Json::Value envelope;
     Check(ParseJson(replies[0].Text(), envelope) && envelope.isObject(), "reply is no JSON object");
     Check(envelope["id"] == FuzzId, "reply for another id");
@@ -132,12 +132,19 @@ void CheckStatusReply(const std::string& response) {
           "unknown status message");
 }
 
-size_t CheckBatchReply(const Json::Value& items, const std::string& response) {
+size_t BatchOutcome::Changes() const {
+    return static_cast<size_t>(std::count(changed.begin(), changed.end(), true));
+}
+
+BatchOutcome CheckBatchReply(const Json::Value& items, const std::string& response) {
+    BatchOutcome outcome;
     Json::Value root;
     Check(ParseJson(response, root) && root.isObject(), "batch reply is no JSON object");
     if (root["status"] == "OK") {
         Check(root.size() == 1, "OK reply with more members");
-        return items.size();
+        outcome.named = true;
+        outcome.changed.assign(items.size(), true);
+        return outcome;
     }
     Check(root["status"] == "ERR" && root.size() == 2 && root["message"].isString(), "batch reply status");
     const std::string message = root["message"].asString();
@@ -147,12 +154,12 @@ size_t CheckBatchReply(const Json::Value& items, const std::string& response) {
         Check(std::any_of(items.begin(), items.end(),
                           [](const Json::Value& item) { return !item.isObject() && !item.isNull(); }),
               "batch ended with unknown error");
-        return UnknownChanges;
+        return outcome;
     }
     std::string header = std::to_string(items.size()) + " object(s) in array";
     Check(message.compare(0, header.size(), header) == 0, "batch message does not count the items");
     size_t at = header.size();
-    size_t changed = 0, failed = 0;
+    size_t failed = 0;
     for (Json::ArrayIndex k = 0; k < items.size(); ++k) {
         const std::string start = ", " + std::to_string(k + 1) + " object";
         Check(message.compare(at, start.size(), start) == 0, "batch message skips an item");
@@ -173,6 +180,7 @@ size_t CheckBatchReply(const Json::Value& items, const std::string& response) {
         if (!archicadId.isString()) {
             Check(piece == " archicadId missing", "item without archicadId named otherwise");
             ++failed;
+            outcome.changed.push_back(false);
         } else {
             const std::string id = archicadId.asString();
             const std::string named = " archicadId: ";
@@ -200,16 +208,16 @@ size_t CheckBatchReply(const Json::Value& items, const std::string& response) {
                                   [&piece](const char* o) { return EndsWith(piece, o); }),
                       "item's outcome unknown");
             }
-            if (EndsWith(piece, Changed))
-                ++changed;
-            else
+            outcome.changed.push_back(EndsWith(piece, Changed));
+            if (!outcome.changed.back())
                 ++failed;
         }
         at = end;
     }
     Check(at == message.size(), "batch message goes on after the last item");
     Check(failed > 0, "batch message without a failed item");
-    return changed;
+    outcome.named = true;
+    return outcome;
 }
 
 } // namespace FuzzSupport

@@ -6,20 +6,29 @@
 #include <json/json.h>
 
 #include <string>
+#include <vector>
 
 namespace FuzzSupport {
 
 // Sends the request through the bridge and gives back the response text of its
-// one reply.
-std::string Exchange(const std::string& request);
+// one reply, which must be UTF-8 unless the request may have it echo bytes
+// that are not.
+std::string Exchange(const std::string& request, bool mayEchoInvalidUtf8);
+bool IsUtf8(const std::string& text);
 bool ParseJson(const std::string& text, Json::Value& root);
 // {"status":"OK"}, or "ERR" with a message the system writes.
 void CheckStatusReply(const std::string& response);
+// What a batch reply says of its items.
+struct BatchOutcome {
+    // False when the reply names no item (the whole batch failed).
+    bool named = false;
+    // Per item: named as changed.
+    std::vector<bool> changed;
+    size_t Changes() const;
+};
 // The reply to a batch: OK, or the batch message naming every item's outcome
-// in order. Gives the number of items it names as changed, UnknownChanges
-// when the reply names none.
-constexpr size_t UnknownChanges = static_cast<size_t>(-1);
-size_t CheckBatchReply(const Json::Value& items, const std::string& response);
+// in order.
+BatchOutcome CheckBatchReply(const Json::Value& items, const std::string& response);
 
 } // namespace FuzzSupport
 
