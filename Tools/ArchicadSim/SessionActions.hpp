@@ -1,0 +1,16 @@
+// Actions of a session: lines that begin with '@' play what the user or the
+// host does between two requests. They are never sent to the add-on; what
+// they did, or why they could not, is written on standard error.
+#ifndef SESSIONACTIONS_HPP
+#define SESSIONACTIONS_HPP
+
+#include <string>
+
+// Runs the action of one line that begins with '@'; false when the line names
+// no known action or its arguments don't fit it (the session goes on).
+bool RunSessionAction(const std::string& line, const char* programName);
+
+// One line per action for the usage text: its form and what it does.
+std::string SessionActionsUsage();
+
+#endif
