@@ -19,16 +19,6 @@ bool IsLoadVerb(const Json::Value& request) {
     return request.isObject() && (request["verb"] == "LOAD" || request["verb"] == "LOAD-MODULES");
 }
 
-// Known fault, being mended: an archicadId that is not UTF-8 is echoed into
-// the batch message as it came.
-bool EchoesInvalidUtf8(const Json::Value& request) {
-    if (!request.isArray())
-        return false;
-    return std::any_of(request.begin(), request.end(), [](const Json::Value& item) {
-        return item.isObject() && item["archicadId"].isString() && !IsUtf8(item["archicadId"].asString());
-    });
-}
-
 } // namespace
 
 void RunLibPartRequest(const std::function<std::string(const PopulatedProject&)>& shape) {
@@ -38,7 +28,7 @@ void RunLibPartRequest(const std::function<std::string(const PopulatedProject&)>
 
     Json::Value sent;
     const bool parsed = ParseJson(request, sent);
-    const std::string response = Exchange(request, parsed && EchoesInvalidUtf8(sent));
+    const std::string response = Exchange(request);
     // For reading a finding: what went in and what came back.
     if (std::getenv("QUILLANE_FUZZ_SHOW") != nullptr)
         std::fprintf(stderr, "request: %s\nresponse: %s\n", request.c_str(), response.c_str());
@@ -47,7 +37,7 @@ void RunLibPartRequest(const std::function<std::string(const PopulatedProject&)>
     if (parsed && sent.isArray()) {
         const BatchOutcome outcome = CheckBatchReply(sent, response);
         changes = outcome.named ? outcome.Changes() : static_cast<size_t>(-1);
-        CheckBatchApplied(sent, outcome);
+        CheckBatchApplied(sent, outcome, before);
     } else if (parsed && IsLoadVerb(sent)) {
         CheckStatusReply(response);
         if (response == "{\"status\":\"OK\"}")

@@ -24,23 +24,6 @@ std::u16string Wide(const std::string& ascii) {
     return std::u16string(ascii.begin(), ascii.end());
 }
 
-// The last value each parameter name is given in an attribute list, of the
-// kinds a single value takes.
-std::map<std::string, Json::Value> LastValues(const Json::Value& list) {
-    std::map<std::string, Json::Value> values;
-    if (!list.isArray())
-        return values;
-    for (const Json::Value& entry : list) {
-        if (!entry.isObject() || !entry["id"].isString())
-            continue;
-        const Json::Value& value = entry["value"];
-        if (value.isArray() || value.isObject())
-            continue;
-        values[entry["id"].asString()] = value;
-    }
-    return values;
-}
-
 const Sim::LibPartParameter* FirstNamed(const std::vector<Sim::LibPartParameter>& params,
                                         const std::string& name) {
     for (const Sim::LibPartParameter& p : params) {
@@ -50,23 +33,58 @@ const Sim::LibPartParameter* FirstNamed(const std::vector<Sim::LibPartParameter>
     return nullptr;
 }
 
-// A single value that came in the parameter's own kind holds it now.
-void CheckValues(const std::vector<Sim::LibPartParameter>& params, const Json::Value& list, bool scaleLengths,
-                 const char* what) {
-    for (const auto& entry : LastValues(list)) {
-        const Sim::LibPartParameter* p = FirstNamed(params, entry.first);
-        if (p == nullptr || p->array)
+// Names the fields of a request parameter can't hold whole are not compared.
+bool ComparableNames(const Json::Value& list) {
+    for (const Json::Value& entry : list) {
+        const std::string id = entry["id"].asString();
+        if (id.size() >= 63 || id.find('\0') != std::string::npos)
+            return false;
+    }
+    return true;
+}
+
+// Each parameter the list names holds the last value of its own kind that the
+// list gave it, or the value it had: a value of another kind is never written.
+// `arraysTaken`: whether an array parameter takes an array value (not compared).
+void CheckValues(const std::vector<Sim::LibPartParameter>& params,
+                 const std::vector<Sim::LibPartParameter>& before, const Json::Value& list, bool scaleLengths,
+                 bool arraysTaken, const char* what) {
+    if (!list.isArray() || !ComparableNames(list))
+        return;
+    std::map<std::string, bool> compared;
+    for (const Json::Value& entry : list)
+        compared.emplace(entry["id"].asString(), true);
+    for (auto& name : compared) {
+        const Sim::LibPartParameter* p = FirstNamed(params, name.first);
+        const Sim::LibPartParameter* b = FirstNamed(before, name.first);
+        if (p == nullptr || b == nullptr)
             continue;
-        const Json::Value& value = entry.second;
-        if (p->typeCode == APIParT_CString) {
-            if (value.isString() && PlainText(value.asString()))
-                Check(p->texts.size() == 1 && p->texts[0] == Wide(value.asString()), what);
-        } else if (value.isNumeric() || value.isBool() || value.isNull()) {
-            double number = value.isNull() ? 0.0 : value.asDouble();
-            if (scaleLengths && p->typeCode == APIParT_Length)
-                number *= 0.001;
-            Check(p->numbers.size() == 1 && p->numbers[0] == number, what);
+        Sim::LibPartParameter expected = *b;
+        bool known = true;
+        for (const Json::Value& entry : list) {
+            if (entry["id"].asString() != name.first)
+                continue;
+            const Json::Value& value = entry["value"];
+            const bool number = value.isNull() || value.isNumeric() || value.isBool();
+            if (p->array) {
+                if (arraysTaken && value.isArray())
+                    known = false;
+            } else if (p->typeCode == APIParT_CString) {
+                if (value.isString())
+                    known = known && PlainText(value.asString());
+                if (value.isString() && known)
+                    expected.texts = {Wide(value.asString())};
+            } else if (number) {
+                double n = value.isNull() ? 0.0 : value.asDouble();
+                if (scaleLengths && p->typeCode == APIParT_Length)
+                    n *= 0.001;
+                expected.numbers = {n};
+            }
         }
+        if (known)
+            Check(p->numbers == expected.numbers && p->texts == expected.texts && p->dim1 == expected.dim1 &&
+                      p->dim2 == expected.dim2,
+                  what);
     }
 }
 
@@ -100,21 +118,23 @@ void CheckLoadApplied(const Json::Value& request) {
             searched.resize(searched.size() - 4);
         Check(IndexNamed(searched) == libInd, "LOAD answered OK with the defaults on another part");
     }
-    CheckValues(defaults.params, request["attributeList"], true,
-                "LOAD answered OK without the value it gave");
+    CheckValues(defaults.params, Sim::GetLibraries().Part(libInd)->parameters, request["attributeList"], true,
+                true, "LOAD answered OK with a parameter not as the request gave it");
 }
 
-void CheckBatchApplied(const Json::Value& items, const BatchOutcome& outcome) {
+void CheckBatchApplied(const Json::Value& items, const BatchOutcome& outcome, const ProjectSnapshot& before) {
     if (!outcome.named)
         return;
     // The last item named as changed decides each element's part.
     std::map<std::string, Json::ArrayIndex> last;
+    std::map<std::string, int> changes;
     for (Json::ArrayIndex k = 0; k < items.size() && k < outcome.changed.size(); ++k) {
         if (!outcome.changed[k])
             continue;
         const API_Guid guid = APIGuidFromString(items[k]["archicadId"].asCString());
         Check(Sim::GetDatabase().Find(guid) != nullptr, "an item named as changed names no element");
         last[APIGuidToString(guid).ToCStr().Str()] = k;
+        ++changes[APIGuidToString(guid).ToCStr().Str()];
     }
     for (const auto& entry : last) {
         const Json::Value& item = items[entry.second];
@@ -127,8 +147,14 @@ void CheckBatchApplied(const Json::Value& items, const BatchOutcome& outcome) {
                 type == API_ObjectID ? element.record.object.libInd : element.record.door.openingBase.libInd;
             Check(IndexNamed(name.asString()) == libInd, "an item named as changed left its element's part");
         }
-        CheckValues(element.params, item["attributeList"], false,
-                    "an item named as changed lacks a value it gave");
+        // Values are compared where one item alone changed the element.
+        if (changes[entry.first] != 1)
+            continue;
+        for (const auto& was : before.elements) {
+            if (was.first == element.record.header.guid)
+                CheckValues(element.params, was.second.params, item["attributeList"], false, false,
+                            "an item named as changed has a parameter not as the item gave it");
+        }
     }
 }
 

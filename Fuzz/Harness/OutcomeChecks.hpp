@@ -1,10 +1,11 @@
 // What a reply of success says must be so in the project: a LOAD answered OK
 // has made the named part the default of its tool with the values it gave; an
 // item named as changed has its element on the named part with the values it
-// gave. Only values of the parameter's own kind are compared.
+// gave, and a value of another kind is never written.
 #ifndef OUTCOMECHECKS_HPP
 #define OUTCOMECHECKS_HPP
 
+#include "Harness/ProjectChecks.hpp"
 #include "Harness/ReplyChecks.hpp"
 
 #include <json/json.h>
@@ -12,7 +13,7 @@
 namespace FuzzSupport {
 
 void CheckLoadApplied(const Json::Value& request);
-void CheckBatchApplied(const Json::Value& items, const BatchOutcome& outcome);
+void CheckBatchApplied(const Json::Value& items, const BatchOutcome& outcome, const ProjectSnapshot& before);
 
 } // namespace FuzzSupport
 

@@ -104,13 +104,13 @@ bool ParseJson(const std::string& text, Json::Value& root) {
     }
 }
 
-std::string Exchange(const std::string& request, bool mayEchoInvalidUtf8) {
+std::string Exchange(const std::string& request) {
     Sim::BrowserHost& browser = Sim::GetBrowserHost();
     browser.SendRequest(FuzzId, request);
     std::vector<Sim::BrowserReply> replies = browser.TakeReplies();
     Check(replies.size() == 1, "not exactly one reply");
     Check(replies[0].NulTerminated(), "reply without its terminating NUL");
-    Check(mayEchoInvalidUtf8 || IsUtf8(replies[0].Text()), "reply is not UTF-8");
+    Check(IsUtf8(replies[0].Text()), "reply is not UTF-8");
     Json::Value envelope;
     Check(ParseJson(replies[0].Text(), envelope) && envelope.isObject(), "reply is no JSON object");
     Check(envelope["id"] == FuzzId, "reply for another id");
@@ -148,14 +148,6 @@ BatchOutcome CheckBatchReply(const Json::Value& items, const std::string& respon
     }
     Check(root["status"] == "ERR" && root.size() == 2 && root["message"].isString(), "batch reply status");
     const std::string message = root["message"].asString();
-    if (message == "unknown error") {
-        // Known fault, being mended: an item that is not a JSON object ends
-        // the whole batch this way.
-        Check(std::any_of(items.begin(), items.end(),
-                          [](const Json::Value& item) { return !item.isObject() && !item.isNull(); }),
-              "batch ended with unknown error");
-        return outcome;
-    }
     std::string header = std::to_string(items.size()) + " object(s) in array";
     Check(message.compare(0, header.size(), header) == 0, "batch message does not count the items");
     size_t at = header.size();

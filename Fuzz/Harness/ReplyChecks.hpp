@@ -11,16 +11,14 @@
 namespace FuzzSupport {
 
 // Sends the request through the bridge and gives back the response text of its
-// one reply, which must be UTF-8 unless the request may have it echo bytes
-// that are not.
-std::string Exchange(const std::string& request, bool mayEchoInvalidUtf8);
+// one reply, which must be UTF-8.
+std::string Exchange(const std::string& request);
 bool IsUtf8(const std::string& text);
 bool ParseJson(const std::string& text, Json::Value& root);
 // {"status":"OK"}, or "ERR" with a message the system writes.
 void CheckStatusReply(const std::string& response);
 // What a batch reply says of its items.
 struct BatchOutcome {
-    // False when the reply names no item (the whole batch failed).
     bool named = false;
     // Per item: named as changed.
     std::vector<bool> changed;
