@@ -1,5 +1,6 @@
 // Fuzz target of the batch UPDATE on a populated project whose libraries are
-// loaded. The first byte picks the form: the request text as it came, or, when
+// loaded, with a host call made to fail when the input asks for it (see
+// Harness/InjectedFault.hpp). The next byte picks the form: the request text as it came, or, when
 // it is a JSON array, with every item's integer "archicadId" n replaced by the
 // GUID text of the project's n-th placed element (counted from 0, modulo their
 // number), so that mutations reach real elements.
@@ -28,21 +29,25 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const FuzzSupport::InjectedFault fault = FuzzSupport::TakeFault(data, size);
     if (size == 0)
         return 0;
     const int form = data[0] % 2;
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
-    FuzzSupport::RunLibPartRequest([&](const FuzzSupport::PopulatedProject& project) {
-        Json::Value root;
-        if (form == 0 || !FuzzSupport::ParseJson(text, root) || !root.isArray())
-            return text;
-        for (Json::Value& item : root) {
-            if (!item.isObject() || !item.isMember("archicadId") || !item["archicadId"].isUInt())
-                continue;
-            const API_Guid& guid = project.elements[item["archicadId"].asUInt() % project.elements.size()];
-            item["archicadId"] = APIGuidToString(guid).ToCStr().Get();
-        }
-        return Json::FastWriter().write(root);
-    });
+    FuzzSupport::RunLibPartRequest(
+        [&](const FuzzSupport::PopulatedProject& project) {
+            Json::Value root;
+            if (form == 0 || !FuzzSupport::ParseJson(text, root) || !root.isArray())
+                return text;
+            for (Json::Value& item : root) {
+                if (!item.isObject() || !item.isMember("archicadId") || !item["archicadId"].isUInt())
+                    continue;
+                const API_Guid& guid =
+                    project.elements[item["archicadId"].asUInt() % project.elements.size()];
+                item["archicadId"] = APIGuidToString(guid).ToCStr().Get();
+            }
+            return Json::FastWriter().write(root);
+        },
+        fault);
     return 0;
 }

@@ -6,6 +6,7 @@
 
 #include "SimBrowserHost.hpp"
 #include "SimDesktop.hpp"
+#include "SimFaults.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -21,10 +22,12 @@ bool IsLoadVerb(const Json::Value& request) {
 
 } // namespace
 
-void RunLibPartRequest(const std::function<std::string(const PopulatedProject&)>& shape) {
+void RunLibPartRequest(const std::function<std::string(const PopulatedProject&)>& shape,
+                       const InjectedFault& fault) {
     const PopulatedProject project = StartPopulatedProject();
     const std::string request = shape(project);
     const ProjectSnapshot before = TakeSnapshot();
+    Arm(fault);
 
     Json::Value sent;
     const bool parsed = ParseJson(request, sent);
@@ -54,6 +57,7 @@ void RunLibPartRequest(const std::function<std::string(const PopulatedProject&)>
         // A listing changes nothing; other verbs are not checked here.
         changes = static_cast<size_t>(-1);
     }
+    Sim::ClearFaults();
     CheckProjectConsistent(before);
     CheckUndoRestores(before, changes);
     CheckNothingOutstanding(before);

@@ -3,6 +3,7 @@
 #ifndef LIBPARTREQUESTRUN_HPP
 #define LIBPARTREQUESTRUN_HPP
 
+#include "Harness/InjectedFault.hpp"
 #include "Harness/PopulatedProject.hpp"
 
 #include <functional>
@@ -11,9 +12,10 @@
 namespace FuzzSupport {
 
 // Builds the project, lets `shape` make the request text from the project's
-// placed elements, sends it through the bridge and checks the reply, the
-// project, its undo steps and the memory manager.
-void RunLibPartRequest(const std::function<std::string(const PopulatedProject&)>& shape);
+// placed elements, arms the fault, sends the request through the bridge and
+// checks the reply, the project, its undo steps and the memory manager.
+void RunLibPartRequest(const std::function<std::string(const PopulatedProject&)>& shape,
+                       const InjectedFault& fault = {});
 
 } // namespace FuzzSupport
 
