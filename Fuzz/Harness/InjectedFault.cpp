@@ -22,7 +22,6 @@ const char* const Calls[] = {
     "ACAPI_Element_GetDefaults",
     "ACAPI_Element_ChangeDefaults",
     "ACAPI_CallUndoableCommand",
-
     "BMAllocateHandle",
     "BMReallocHandle",
     "BMAllocatePtr",
@@ -36,7 +35,6 @@ const char* const Calls[] = {
     "IO::Location::IsLegalInNativeFileSystem",
     "IO::Folder::CreateFolder",
     "IO::File::Open",
-    "ACAPI_Resource_GetLocUStr",
 };
 constexpr size_t CallCount = sizeof(Calls) / sizeof(Calls[0]);
 
