@@ -14,6 +14,18 @@ GSErrCode ACAPI_Element_GetElemList(API_ElemTypeID typeID, GS::Array<API_Guid>* 
                                     UInt32 filterBits = 0, API_ElemVariationID variationID = APIVarId_Generic,
                                     const API_Guid& renovationFilterGuid = APINULLGuid);
 
+struct API_ElementMemo;
+
+// A new element from the record (its head GUID is the host's to give) and the
+// memo parts of its kind; the record comes back with the new element's head.
+GSErrCode ACAPI_Element_Create(API_Element* element, API_ElementMemo* memo);
+// Deleting a wall deletes the windows and doors it holds.
+#if AC_VERSION >= 23
+GSErrCode ACAPI_Element_Delete(const GS::Array<API_Guid>& elemGuids);
+#else
+GSErrCode ACAPI_Element_Delete(API_Elem_Head** elemHead, Int32 nItem);
+#endif
+
 #if AC_VERSION >= 23
 GSErrCode ACAPI_Selection_Get(API_SelectionInfo* selectionInfo, GS::Array<API_Neig>* selNeigs,
                               bool onlyEditable, bool ignorePartialSelection = false,

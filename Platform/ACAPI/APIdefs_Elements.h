@@ -3,6 +3,7 @@
 #define APIDEFS_ELEMENTS_H
 
 #include "APIdefs_Base.h"
+#include "APIdefs_Memo.h"
 
 #include <cstring>
 
@@ -33,6 +34,109 @@ struct API_Elem_Head {
     UInt32 modiStamp;
     API_Guid groupGuid;
     bool hasMemo;
+};
+
+// Structure of walls, slabs, roofs and shells.
+enum API_ModelElemStructureType : Int32 {
+    API_BasicStructure = 0,
+    API_CompositeStructure = 1,
+    API_ProfileStructure = 2
+};
+
+// A surface that replaces the one of the element's structure when overridden.
+struct API_OverriddenAttribute {
+    bool overridden;
+    API_AttributeIndex attributeIndex;
+};
+
+enum API_WallTypeID : Int32 { APIWtyp_Normal = 0, APIWtyp_Trapez = 1, APIWtyp_Poly = 2 };
+
+enum API_WallReferenceLineLocationID : Int32 {
+    APIWallRefLine_Outside = 0,
+    APIWallRefLine_Center = 1,
+    APIWallRefLine_Inside = 2,
+    APIWallRefLine_CoreOutside = 3,
+    APIWallRefLine_CoreCenter = 4,
+    APIWallRefLine_CoreInside = 5
+};
+
+struct API_WallType {
+    API_Elem_Head head;
+    API_WallTypeID type;
+    API_ModelElemStructureType modelElemStructureType;
+    API_AttributeIndex buildingMaterial;
+    API_AttributeIndex composite;
+    // Arc angle of a curved wall; 0 for a straight one.
+    double angle;
+    double slantAlpha;
+    double slantBeta;
+    bool flipped;
+    API_WallReferenceLineLocationID referenceLineLocation;
+    double height;
+    double bottomOffset;
+    double thickness;
+    double thickness1;
+    double offset;
+    UInt8 switchAfterOffset;
+    API_Coord begC;
+    API_Coord endC;
+    API_OverriddenAttribute refMat;
+    API_OverriddenAttribute oppMat;
+    API_OverriddenAttribute sidMat;
+    // The host keeps these as its openings come and go.
+    bool hasWindow;
+    bool hasDoor;
+};
+
+struct API_SlabType {
+    API_Elem_Head head;
+    API_ModelElemStructureType modelElemStructureType;
+    API_AttributeIndex buildingMaterial;
+    API_AttributeIndex composite;
+    double thickness;
+    double level;
+    // Offset of the slab's reference plane from its level.
+    double offsetFromTop;
+    UInt8 switchesAfterLevel[2];
+    API_Polygon poly;
+    API_OverriddenAttribute topMat;
+    API_OverriddenAttribute sideMat;
+    API_OverriddenAttribute botMat;
+};
+
+// What roofs and shells have in common.
+struct API_ShellBaseType {
+    API_ModelElemStructureType modelElemStructureType;
+    API_AttributeIndex buildingMaterial;
+    API_AttributeIndex composite;
+    API_OverriddenAttribute topMat;
+    API_OverriddenAttribute sidMat;
+    API_OverriddenAttribute botMat;
+    UInt8 switchesAfterBotMat[2];
+    double level;
+    double thickness;
+};
+
+enum API_RoofClassID : Int32 { API_PlaneRoofID = 0, API_PolyRoofID = 1 };
+
+struct API_PlaneRoofData {
+    double angle;
+    // The pivot line about which the plane slopes.
+    API_Coord baseLineBegC;
+    API_Coord baseLineEndC;
+    API_Polygon poly;
+};
+
+struct API_RoofType {
+    API_Elem_Head head;
+    API_RoofClassID roofClass;
+    API_ShellBaseType shellBase;
+    API_PlaneRoofData planeRoof;
+};
+
+struct API_ShellType {
+    API_Elem_Head head;
+    API_ShellBaseType shellBase;
 };
 
 // Door and window share the opening base.
@@ -86,6 +190,10 @@ using API_LampType = API_ObjectType;
 // One record for every element kind; each kind's record starts with the head.
 union API_Element {
     API_Elem_Head header;
+    API_WallType wall;
+    API_SlabType slab;
+    API_RoofType roof;
+    API_ShellType shell;
     API_WindowType window;
     API_DoorType door;
     API_ObjectType object;

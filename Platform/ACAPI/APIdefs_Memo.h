@@ -31,8 +31,13 @@ struct API_ElementMemo {
     // 1-based, parallel to coords; slot 0 holds the highest id.
     UInt32** vertexIDs;
     API_AddParType** params;
+    // A wall's windows and doors, in the order they were placed.
+    API_Guid** wallWindows;
+    API_Guid** wallDoors;
 };
 
 constexpr UInt64 APIMemoMask_Polygon = 0x0000000000000001;
+constexpr UInt64 APIMemoMask_WallWindows = 0x0000000000040000;
+constexpr UInt64 APIMemoMask_WallDoors = 0x0000000000080000;
 
 #endif

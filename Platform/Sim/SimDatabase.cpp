@@ -16,16 +16,24 @@ Database& GetDatabase() {
 }
 
 API_Guid Database::Create(API_ElemTypeID type) {
+    API_Element record;
+    std::memset(&record, 0, sizeof(record));
+    record.header.typeID = type;
+    record.header.layer = 1;
+    return Create(record);
+}
+
+API_Guid Database::Create(const API_Element& record, const MemoPolygon& polygon,
+                          const std::vector<LibPartParameter>& params) {
     Element element;
-    std::memset(&element.record, 0, sizeof(element.record));
+    element.record = record;
     GS::Guid guid;
     guid.Generate();
-    element.record.header.typeID = type;
     element.record.header.guid = GSGuid2APIGuid(guid);
-    element.record.header.layer = 1;
+    element.polygon = polygon;
+    element.params = params;
     GetUndo().Record(element.record.header.guid, nullptr);
-    elements.emplace(element.record.header.guid, element);
-    order.push_back(element.record.header.guid);
+    Insert(element.record.header.guid, element);
     return element.record.header.guid;
 }
 
@@ -38,48 +46,112 @@ API_Guid Database::Duplicate(const API_Guid& source) {
     guid.Generate();
     copy.record.header.guid = GSGuid2APIGuid(guid);
     GetUndo().Record(copy.record.header.guid, nullptr);
-    elements.emplace(copy.record.header.guid, copy);
-    order.push_back(copy.record.header.guid);
+    Insert(copy.record.header.guid, copy);
     return copy.record.header.guid;
+}
+
+void Database::Insert(const API_Guid& guid, const Element& element) {
+    GuidList& ofType = byType[element.record.header.typeID];
+    Entry entry{element, order.insert(order.end(), guid), ofType.insert(ofType.end(), guid), nextSequence++};
+    elements.emplace(guid, std::move(entry));
+    MarkOpening(guid, element.record.header.typeID);
+}
+
+void Database::Erase(std::unordered_map<API_Guid, Entry>::iterator it) {
+    order.erase(it->second.inOrder);
+    byType[it->second.element.record.header.typeID].erase(it->second.inType);
+    const API_Guid guid = it->first;
+    elements.erase(it);
+    Unindex(guid);
+}
+
+void Database::MarkOpening(const API_Guid& guid, API_ElemTypeID type) {
+    if (type == API_WindowID || type == API_DoorID)
+        openingsToIndex.push_back(guid);
+}
+
+void Database::Unindex(const API_Guid& opening) {
+    auto known = indexedOwner.find(opening);
+    if (known == indexedOwner.end())
+        return;
+    std::vector<API_Guid>& held = owners[known->second];
+    held.erase(std::find(held.begin(), held.end(), opening));
+    indexedOwner.erase(known);
 }
 
 Element* Database::Find(const API_Guid& guid) {
     auto it = elements.find(guid);
-    return it == elements.end() ? nullptr : &it->second;
+    return it == elements.end() ? nullptr : &it->second.element;
 }
 
 Element* Database::Modify(const API_Guid& guid) {
     Element* element = Find(guid);
-    if (element != nullptr)
+    if (element != nullptr) {
         GetUndo().Record(guid, element);
+        MarkOpening(guid, element->record.header.typeID);
+    }
     return element;
 }
 
 bool Database::Remove(const API_Guid& guid) {
-    Element* element = Find(guid);
-    if (element == nullptr)
+    auto it = elements.find(guid);
+    if (it == elements.end())
         return false;
-    GetUndo().Record(guid, element);
-    elements.erase(guid);
-    order.erase(std::find(order.begin(), order.end(), guid));
+    GetUndo().Record(guid, &it->second.element);
+    Erase(it);
     return true;
 }
 
 void Database::Restore(const API_Guid& guid, const std::optional<Element>& state) {
     auto it = elements.find(guid);
     if (!state) {
-        if (it != elements.end()) {
-            elements.erase(it);
-            order.erase(std::find(order.begin(), order.end(), guid));
-        }
+        if (it != elements.end())
+            Erase(it);
         return;
     }
     if (it == elements.end()) {
-        elements.emplace(guid, *state);
-        order.push_back(guid);
+        Insert(guid, *state);
     } else {
-        it->second = *state;
+        it->second.element = *state;
+        MarkOpening(guid, state->record.header.typeID);
     }
+}
+
+const Database::GuidList& Database::OfType(API_ElemTypeID type) const {
+    static const GuidList none;
+    auto it = byType.find(type);
+    return it == byType.end() ? none : it->second;
+}
+
+void Database::IndexOwners() {
+    for (const API_Guid& guid : openingsToIndex) {
+        Unindex(guid);
+        auto it = elements.find(guid);
+        if (it == elements.end())
+            continue;
+        const API_Guid& owner = it->second.element.record.window.owner;
+        if (owner != APINULLGuid) {
+            owners[owner].push_back(guid);
+            indexedOwner[guid] = owner;
+        }
+    }
+    openingsToIndex.clear();
+}
+
+std::vector<API_Guid> Database::WallOpenings(const API_Guid& wall, API_ElemTypeID type) {
+    IndexOwners();
+    std::vector<API_Guid> found;
+    auto it = owners.find(wall);
+    if (it == owners.end())
+        return found;
+    for (const API_Guid& guid : it->second) {
+        if (elements.at(guid).element.record.header.typeID == type)
+            found.push_back(guid);
+    }
+    std::sort(found.begin(), found.end(), [this](const API_Guid& a, const API_Guid& b) {
+        return elements.at(a).sequence < elements.at(b).sequence;
+    });
+    return found;
 }
 
 namespace {

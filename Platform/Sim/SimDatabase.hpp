@@ -8,6 +8,7 @@
 #include "APIdefs_Memo.h"
 #include "SimLibraries.hpp"
 
+#include <list>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -44,10 +45,23 @@ struct Element {
 // The polygon parts of a memo as the host keeps them (parts without a handle stay empty).
 MemoPolygon PolygonFromMemo(const API_ElementMemo& memo);
 
+// One call of ACAPI_Element_Change as the host received it.
+struct ChangeCall {
+    API_Guid guid;
+    API_Element mask;
+    UInt64 memoMask;
+};
+
 class Database : public Piece {
 public:
+    using GuidList = std::list<API_Guid>;
+
     // A new element of the type, without notification (as the API creates it).
     API_Guid Create(API_ElemTypeID type);
+    // A new element with the record's fields (its head GUID is replaced), the
+    // polygon and the parameters; a window or door joins the wall it names.
+    API_Guid Create(const API_Element& record, const MemoPolygon& polygon = {},
+                    const std::vector<LibPartParameter>& params = {});
     // A copy of the element with its user data, without notification.
     API_Guid Duplicate(const API_Guid& source);
     Element* Find(const API_Guid& guid);
@@ -56,15 +70,42 @@ public:
     bool Remove(const API_Guid& guid);
     // Puts an element back as it was (none: removes it), outside the journal.
     void Restore(const API_Guid& guid, const std::optional<Element>& state);
-    const std::vector<API_Guid>& Order() const { return order; }
+    // Every element in creation order, and the elements of one type.
+    const GuidList& Order() const { return order; }
+    const GuidList& OfType(API_ElemTypeID type) const;
+    // The windows and doors whose owner is the wall, in creation order. An
+    // opening's owner is read from its record at the first question after the
+    // opening was created or taken for a change.
+    std::vector<API_Guid> WallOpenings(const API_Guid& wall, API_ElemTypeID type);
+    size_t Count() const { return elements.size(); }
 
     bool suspendGroups = false;
     API_Coord offset = {0.0, 0.0};
     API_DatabaseInfo currentDatabase = {APIWind_FloorPlanDatabase, 0, APINULLGuid};
+    // Every ACAPI_Element_Change call, with its masks.
+    std::vector<ChangeCall> changeCalls;
 
 private:
-    std::unordered_map<API_Guid, Element> elements;
-    std::vector<API_Guid> order;
+    struct Entry {
+        Element element;
+        GuidList::iterator inOrder;
+        GuidList::iterator inType;
+        UInt64 sequence;
+    };
+    void Insert(const API_Guid& guid, const Element& element);
+    void Erase(std::unordered_map<API_Guid, Entry>::iterator it);
+    void MarkOpening(const API_Guid& guid, API_ElemTypeID type);
+    void Unindex(const API_Guid& opening);
+    void IndexOwners();
+
+    std::unordered_map<API_Guid, Entry> elements;
+    GuidList order;
+    std::unordered_map<Int32, GuidList> byType;
+    UInt64 nextSequence = 0;
+    // Which wall holds which openings, kept up as openings come, change and go.
+    std::unordered_map<API_Guid, std::vector<API_Guid>> owners;
+    std::unordered_map<API_Guid, API_Guid> indexedOwner;
+    std::vector<API_Guid> openingsToIndex;
 };
 
 Database& GetDatabase();

@@ -74,11 +74,8 @@ std::string ParentOf(const std::string& head) {
         return std::string();
     if (IsBuiltIn(head))
         return ModelElementSubtype;
-    for (const LibPart& part : GetLibraries().parts) {
-        if (Upper(Head(part.UniqueId())) == head)
-            return Upper(Head(part.parent));
-    }
-    return std::string();
+    const LibPart* part = GetLibraries().Part(GetLibraries().IndexOfMainGuid(head));
+    return part == nullptr ? std::string() : Upper(Head(part->parent));
 }
 
 GSErrCode CheckLibPartSubtypeOf(void* par1, void* par2, void*, void*) {
@@ -143,6 +140,13 @@ GSErrCode ACAPI_LibPart_Search(API_LibPart* ancestor, bool, bool) {
         return APIERR_BADPARS;
     const auto& parts = Sim::GetLibraries().parts;
     std::string ownId(ancestor->ownUnID, strnlen(ancestor->ownUnID, sizeof(ancestor->ownUnID)));
+    if (!ownId.empty()) {
+        Int32 index = Sim::GetLibraries().IndexOfMainGuid(ownId);
+        if (index == 0)
+            return APIERR_BADNAME;
+        Sim::Fill(*ancestor, parts[static_cast<size_t>(index) - 1], index);
+        return NoError;
+    }
     size_t n = 0;
     while (n < 256 && ancestor->docu_UName[n] != 0)
         ++n;

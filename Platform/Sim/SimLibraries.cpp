@@ -233,6 +233,24 @@ const LibPart* Libraries::Part(Int32 libIndex) const {
     return &parts[static_cast<size_t>(libIndex) - 1];
 }
 
+Int32 Libraries::IndexOfMainGuid(const std::string& uniqueId) {
+    auto head = [](const std::string& text) {
+        std::string upper = text.substr(0, 38);
+        std::transform(upper.begin(), upper.end(), upper.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        return upper;
+    };
+    if (indexedLoad != loadCount || indexedParts != parts.size()) {
+        byMainGuid.clear();
+        for (size_t i = 0; i < parts.size(); ++i)
+            byMainGuid.emplace(head(parts[i].UniqueId()), static_cast<Int32>(i + 1));
+        indexedParts = parts.size();
+        indexedLoad = loadCount;
+    }
+    auto it = byMainGuid.find(head(uniqueId));
+    return it == byMainGuid.end() ? 0 : it->second;
+}
+
 namespace {
 
 GSErrCode GetLibrariesHandler(void* par1, void*, void*, void*) {

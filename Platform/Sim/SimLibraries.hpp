@@ -8,6 +8,7 @@
 #include "Guid.hpp"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Sim {
@@ -58,6 +59,15 @@ public:
     // Reads the part files of every listed folder afresh.
     void Load();
     const LibPart* Part(Int32 libIndex) const;
+    // The library index of the first part whose main GUID (the braced head of
+    // a unique id, any letter case) is the given one; 0 for none.
+    Int32 IndexOfMainGuid(const std::string& uniqueId);
+
+private:
+    // Rebuilt when the part list changed in length since it was made.
+    std::unordered_map<std::string, Int32> byMainGuid;
+    size_t indexedParts = 0;
+    int indexedLoad = -1;
 };
 
 Libraries& GetLibraries();

@@ -63,6 +63,17 @@ GSErrCode ACAPI_Element_GetMemo(const API_Guid& guid, API_ElementMemo* memo, UIn
             return APIERR_MEMFULL;
         }
     }
+    if ((mask & (APIMemoMask_WallWindows | APIMemoMask_WallDoors)) != 0 &&
+        element->record.header.typeID == API_WallID) {
+        Sim::Database& database = Sim::GetDatabase();
+        if (((mask & APIMemoMask_WallWindows) != 0 &&
+             !Sim::ToHandle(database.WallOpenings(guid, API_WindowID), memo->wallWindows)) ||
+            ((mask & APIMemoMask_WallDoors) != 0 &&
+             !Sim::ToHandle(database.WallOpenings(guid, API_DoorID), memo->wallDoors))) {
+            ACAPI_DisposeElemMemoHdls(memo);
+            return APIERR_MEMFULL;
+        }
+    }
     if ((mask & APIMemoMask_AddPars) != 0 && !element->params.empty()) {
         memo->params = reinterpret_cast<API_AddParType**>(Sim::ParamList(element->params));
         if (memo->params == nullptr) {
@@ -82,6 +93,8 @@ GSErrCode ACAPI_DisposeElemMemoHdls(API_ElementMemo* memo) {
     BMKillHandle(reinterpret_cast<GSHandle*>(&memo->pends));
     BMKillHandle(reinterpret_cast<GSHandle*>(&memo->parcs));
     BMKillHandle(reinterpret_cast<GSHandle*>(&memo->vertexIDs));
+    BMKillHandle(reinterpret_cast<GSHandle*>(&memo->wallWindows));
+    BMKillHandle(reinterpret_cast<GSHandle*>(&memo->wallDoors));
     // Parameter records go with the value blocks of their arrays.
     ACAPI_DisposeAddParHdl(&memo->params);
     *memo = API_ElementMemo{};

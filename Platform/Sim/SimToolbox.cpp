@@ -116,6 +116,7 @@ GSErrCode ACAPI_Element_Change(API_Element* element, const API_Element* mask, co
         return err;
     if (element == nullptr || mask == nullptr)
         return APIERR_BADPARS;
+    Sim::GetDatabase().changeCalls.push_back({element->header.guid, *mask, memoMask});
     Sim::Element* stored = Sim::GetDatabase().Find(element->header.guid);
     if (stored == nullptr)
         return APIERR_BADID;
@@ -125,8 +126,21 @@ GSErrCode ACAPI_Element_Change(API_Element* element, const API_Element* mask, co
         return APIERR_NOTEDITABLE;
     stored = Sim::GetDatabase().Modify(element->header.guid);
     Sim::ApplyMask(stored->record, *element, *mask);
+    // Of the head, only the story and the layer are the caller's to change.
+    if (ACAPI_ELEMENT_MASK_CHECK(*mask, API_Elem_Head, floorInd))
+        stored->record.header.floorInd = element->header.floorInd;
+    if (ACAPI_ELEMENT_MASK_CHECK(*mask, API_Elem_Head, layer))
+        stored->record.header.layer = element->header.layer;
+    const API_ElemTypeID type = stored->record.header.typeID;
+    // The host holds one reveal depth and shows it in both fields of the record.
+    if ((type == API_WindowID || type == API_DoorID) &&
+        ACAPI_ELEMENT_MASK_CHECK(*mask, API_WindowType, openingBase.revealDepthFromSide))
+        stored->record.window.openingBase.revealDepthOffset =
+            stored->record.window.openingBase.revealDepthFromSide;
     if ((memoMask & APIMemoMask_AddPars) != 0 && memo != nullptr && memo->params != nullptr)
         stored->params = Sim::FromRecords(memo->params);
+    if ((memoMask & APIMemoMask_Polygon) != 0 && memo != nullptr && memo->coords != nullptr)
+        stored->polygon = Sim::PolygonFromMemo(*memo);
     *element = stored->record;
     return NoError;
 }

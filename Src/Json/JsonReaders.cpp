@@ -126,6 +126,10 @@ StatusCode ReadGuid(const Json::Value& object, const char* key, GuidType& target
 
 } // namespace
 
+StatusCode ReportMalformedArray(const char* key) {
+    return ReportMalformed(Expected::Array, key);
+}
+
 StatusCode GetJsonBool(const Json::Value& object, const char* key, bool& target, bool required) {
     const Json::Value& member = Member(object, key);
     if (!member.isBool())

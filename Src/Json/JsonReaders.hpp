@@ -14,6 +14,9 @@
 
 constexpr size_t JsonCStringSize = 256;
 
+// The report line of a member that should have been an array; status 6.
+StatusCode ReportMalformedArray(const char* key);
+
 StatusCode GetJsonBool(const Json::Value& object, const char* key, bool& target, bool required);
 StatusCode GetJsonReal(const Json::Value& object, const char* key, double& target);
 StatusCode GetJsonLength(const Json::Value& object, const char* key, double& target, bool required);

@@ -1,0 +1,43 @@
+// What walls, slabs and roofs share: the structure (one building material or a
+// composite) and the overridden surfaces, between host records and JSON.
+#ifndef BIMSTRUCTURE_HPP
+#define BIMSTRUCTURE_HPP
+
+#include "Core/StatusCode.hpp"
+
+#include "APIdefs_Elements.h"
+
+#include <json/json.h>
+
+namespace Bim {
+
+enum BimStructureType : UInt32 { StructureBuildingMaterial = 0, StructureComposite = 1 };
+
+// The first three fields of the wall, slab and roof records.
+struct BimStructureMembers {
+    UInt32 structureType = StructureBuildingMaterial;
+    Int32 buildingMaterialIndex = -1;
+    Int32 compositeIndex = -1;
+
+    // The host's structure kind; only the index of that kind is kept.
+    void StructureFromApi(API_ModelElemStructureType type, API_AttributeIndex buildingMaterial,
+                          API_AttributeIndex composite);
+    void WriteStructure(Json::Value& placement) const;
+    // "structureType" missing or null reads as a composite.
+    StatusCode ReadStructure(const Json::Value& placement, bool required);
+};
+
+// The override's index when it is overridden, else -1.
+Json::Value SurfaceToJson(const API_OverriddenAttribute& surface);
+// Never required, never failing: a JSON integer of 0 or more overrides the surface.
+void ReadSurface(const Json::Value& placement, const char* key, API_OverriddenAttribute& surface);
+
+// The top, edge and bottom surfaces of slabs and roofs.
+void ReadShellSurfaces(const Json::Value& placement, API_OverriddenAttribute& top,
+                       API_OverriddenAttribute& side, API_OverriddenAttribute& bottom);
+void WriteShellSurfaces(Json::Value& placement, const API_OverriddenAttribute& top,
+                        const API_OverriddenAttribute& side, const API_OverriddenAttribute& bottom);
+
+} // namespace Bim
+
+#endif
