@@ -107,7 +107,7 @@ ProjectSnapshot TakeSnapshot() {
 
 void CheckProjectConsistent(const ProjectSnapshot& before) {
     Sim::Database& database = Sim::GetDatabase();
-    const std::vector<API_Guid>& order = database.Order();
+    const std::vector<API_Guid> order(database.Order().begin(), database.Order().end());
     Check(order.size() == before.elements.size(), "elements created or deleted");
     Check(Sim::GetStories().Lowest() == before.lowestStory &&
               Sim::GetStories().Highest() == before.highestStory,
