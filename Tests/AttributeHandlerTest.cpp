@@ -484,12 +484,23 @@ TEST(AttributeHandlerBasics, DefaultSeparatorLineAndAngleFolding) {
     const double pi = 3.14159265358979323846;
     const struct {
         double angle, folded;
-    } cases[] = {
-        {-pi / 4, 3 * pi / 4}, {5 * pi / 4, pi / 4}, {pi, pi}, {0.0, 0.0}, {pi / 3, pi / 3}, {-pi, 0.0}};
+    } cases[] = {{-pi / 4, 3 * pi / 4},
+                 {5 * pi / 4, pi / 4},
+                 {pi, pi},
+                 {0.0, 0.0},
+                 {pi / 3, pi / 3},
+                 {-pi, 0.0},
+                 {2 * pi, pi},
+                 {-5 * pi / 4, 3 * pi / 4},
+                 {9 * pi / 4, pi / 4},
+                 {-7 * pi / 3, 2 * pi / 3},
+                 {1000.5 * pi, pi / 2},
+                 {-1e6 * pi - pi / 2, pi / 2}};
     for (const auto& c : cases) {
         double angle = c.angle;
         NormalizeAngle(angle);
-        EXPECT_NEAR(angle, c.folded, 1e-12) << c.angle;
+        EXPECT_NEAR(angle, c.folded, 1e-9) << c.angle;
+        EXPECT_TRUE(angle >= 0.0 && angle <= pi) << c.angle;
     }
 }
 

@@ -68,8 +68,12 @@ TEST_F(GdlParams, HostRecordsOfEveryTypeGoToJsonAndBackUnchanged) {
         {"angle", Sim::NumberParam("a", APIParT_Angle, Pi / 2), 5, R"({"id":"a","value":90.0})"},
         {"real", Sim::NumberParam("a", APIParT_RealNum, 0.5), 5, R"({"id":"a","value":0.5})"},
         {"light switch", Sim::NumberParam("a", APIParT_LightSw, 1.0), 4, R"({"id":"a","value":1})"},
-        {"rgb", Sim::NumberParam("a", APIParT_ColRGB, 3.0), 4, R"({"id":"a","value":3})"},
-        {"intensity", Sim::NumberParam("a", APIParT_Intens, 50.0), 4, R"({"id":"a","value":50})"},
+        {"rgb", Sim::NumberParam("a", APIParT_ColRGB, 0.5), 5, R"({"id":"a","value":0.5})"},
+        {"intensity", Sim::NumberParam("a", APIParT_Intens, 0.25), 5, R"({"id":"a","value":0.25})"},
+        {"rgb column", Sim::NumberArrayParam("a", APIParT_ColRGB, {{0.5}, {1.0}}), 5,
+         R"({"id":"a","value":[[0.5],[1.0]]})"},
+        {"name outside ASCII", Sim::NumberParam("T\xfcr", APIParT_Integer, 1.0), 4,
+         "{\"id\":\"T\xc3\xbcr\",\"value\":1}"},
         {"line type", Sim::NumberParam("a", APIParT_LineTyp, 4.0), 4, R"({"id":"a","value":4})"},
         {"material", Sim::NumberParam("a", APIParT_Mater, 12.0), 4, R"({"id":"a","value":12})"},
         {"fill", Sim::NumberParam("a", APIParT_FillPat, 7.0), 4, R"({"id":"a","value":7})"},
@@ -213,12 +217,24 @@ TEST_F(GdlParams, JsonEntriesOfEveryShape) {
     EXPECT_EQ(text.GetStringValue(), GS::UniString(u"\u00e9t\u00e9"));
 }
 
-TEST_F(GdlParams, IntegersBeyondThirtyTwoBitsRaiseTheJsonError) {
-    Json::Value entry;
-    entry["id"] = "a";
-    entry["value"] = Json::Int64(3000000000LL);
-    BimGdlParam param;
-    EXPECT_THROW(param.FromJson(entry), Json::Exception);
+TEST_F(GdlParams, IntegersBeyondThirtyTwoBitsAreRefusedWithAReport) {
+    const char* cases[] = {
+        R"({"id":"Count","value":2147483648})",
+        R"({"id":"Count","value":-2147483649})",
+        R"({"id":"Count","value":18446744073709551615})",
+        R"({"id":"Count","value":[1,2147483648]})",
+        R"({"id":"Count","value":[[1,2],[3,4294967296]]})",
+    };
+    for (const char* text : cases) {
+        Sim::GetOutput().reports.clear();
+        FromJsonText(text, StatusJsonFormatError);
+        EXPECT_EQ(Reports(),
+                  std::vector<std::string>{"Error: Count parameter in json object is malformed, it "
+                                           "should be a 32-bit integer."})
+            << text;
+    }
+    BimGdlParam edges = FromJsonText(R"({"id":"a","value":[2147483647,-2147483648]})");
+    EXPECT_EQ(edges.GetNumberTable()[1][0], -2147483648.0);
 }
 
 TEST_F(GdlParams, NonFiniteNumbersAreRefusedWithAReport) {
@@ -273,6 +289,11 @@ TEST_F(GdlParams, SameParamComparesByKindNameShapeAndValueInHostUnits) {
         {"integers apart beyond 16 bits", Sim::NumberParam("a", APIParT_Integer, 70000),
          R"({"id":"a","value":4464})", false},
         {"integers rounded", Sim::NumberParam("a", APIParT_Integer, 2.6), R"({"id":"a","value":3})", true},
+        {"half an rgb channel is not a whole one", Sim::NumberParam("a", APIParT_ColRGB, 0.5),
+         R"({"id":"a","value":1})", false},
+        {"rgb channel", Sim::NumberParam("a", APIParT_ColRGB, 0.5), R"({"id":"a","value":0.5})", true},
+        {"intensities below a half differ", Sim::NumberParam("a", APIParT_Intens, 0.4),
+         R"({"id":"a","value":0.2})", false},
         {"boolean", Sim::NumberParam("a", APIParT_Boolean, 1), R"({"id":"a","value":true})", true},
         {"boolean differs", Sim::NumberParam("a", APIParT_Boolean, 1), R"({"id":"a","value":false})", false},
         {"names ignore case", Sim::NumberParam("Width", APIParT_Integer, 1), R"({"id":"wIDTH","value":1})",

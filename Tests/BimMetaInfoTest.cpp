@@ -49,6 +49,17 @@ TEST_F(BimMetaInfoTest, EveryMemberIsRequiredInReadingOrder) {
         {"{\"name\":\"\",\"valueType\":1,\"unitType\":0,\"doubleValue\":0,\"integerValue\":0,\"stringValue\":"
          "\"\"}",
          "Error: name parameter in json object is malformed, it should be a non-empty string."},
+        {"[{\"name\":\"A\"}]", "Error: name parameter in json object is malformed, it should be string."},
+        {"\"A\"", "Error: name parameter in json object is malformed, it should be string."},
+        {"{\"name\":\"A\",\"valueType\":2,\"unitType\":0,\"doubleValue\":0,\"integerValue\":2147483648,"
+         "\"stringValue\":\"\"}",
+         "Error: integerValue parameter in json object is malformed, it should be a 32-bit integer."},
+        {"{\"name\":\"A\",\"valueType\":2,\"unitType\":0,\"doubleValue\":0,\"integerValue\":-3e10,"
+         "\"stringValue\":\"\"}",
+         "Error: integerValue parameter in json object is malformed, it should be a 32-bit integer."},
+        {"{\"name\":\"A\",\"valueType\":4294967298,\"unitType\":0,\"doubleValue\":0,\"integerValue\":0,"
+         "\"stringValue\":\"\"}",
+         "Error: valueType parameter in json object is malformed, it should be a 32-bit integer."},
     };
     for (const Case& c : cases) {
         Sim::GetOutput().reports.clear();

@@ -175,6 +175,66 @@ TEST_F(BimPolygonTest, EveryFailedAllocationReleasesWhatWasTaken) {
     }
 }
 
+TEST_F(BimPolygonTest, ContoursWithoutAVertexOfTheirOwnAreRefused) {
+    const struct Case {
+        const char* what;
+        BimPolygonList list;
+        std::string line;
+    } cases[] = {
+        {"an empty hole",
+         {Square(0, 0, 10), BimPolygon()},
+         "Error: Cannot create polygon data, contour 1 has fewer than two vertices: #APIERR_BADPOLY"},
+        {"an empty outline",
+         {BimPolygon(), Square(0, 0, 10)},
+         "Error: Cannot create polygon data, contour 0 has fewer than two vertices: #APIERR_BADPOLY"},
+        {"a closing vertex only",
+         {Square(0, 0, 10), {Vertex(1, 1)}, Triangle(2, 2)},
+         "Error: Cannot create polygon data, contour 1 has fewer than two vertices: #APIERR_BADPOLY"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearLog();
+        API_ElementMemo memo;
+        Int32 nCoords = 0, nArcs = 0, nSubPolys = 0;
+        EXPECT_EQ(Bim::MemoFromPolygonList(c.list, nCoords, nArcs, nSubPolys, memo), APIERR_BADPOLY);
+        EXPECT_EQ(memo.coords, nullptr);
+        EXPECT_EQ(memo.vertexIDs, nullptr);
+        EXPECT_EQ(LogLines(), std::vector<std::string>{c.line});
+    }
+}
+
+TEST_F(BimPolygonTest, EmptySubpolygonsOfTheHostAreLeftOut) {
+    const struct Case {
+        const char* what;
+        std::vector<Int32> pends;
+    } cases[] = {
+        {"between outline and hole", {0, 5, 5, 9}},
+        {"before the outline", {0, 0, 5, 9}},
+        {"after the hole", {0, 5, 9, 9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        API_Polygon header = {};
+        API_Guid slab = StoreAsSlab({Square(0, 0, 10), Triangle(2, 2)}, header);
+        Sim::GetDatabase().Find(slab)->polygon.pends = c.pends;
+        header.nSubPolys = 3;
+        BimPolygonList read;
+        ASSERT_EQ(Bim::PolygonListFromMemo(slab, header, read), NoError);
+        EXPECT_TRUE(Bim::IsSamePolygonList(read, {Square(0, 0, 10), Triangle(2, 2)}));
+
+        // What was read builds a memo again, and its JSON imports.
+        API_ElementMemo memo;
+        Int32 nCoords = 0, nArcs = 0, nSubPolys = 0;
+        EXPECT_EQ(Bim::MemoFromPolygonList(read, nCoords, nArcs, nSubPolys, memo), NoError);
+        ACAPI_DisposeElemMemoHdls(&memo);
+        Json::Value object(Json::objectValue);
+        object["polygonList"] = Bim::PolygonsToJson(read);
+        BimPolygonList imported;
+        EXPECT_EQ(Bim::GetJsonPolygonList(object, imported, true), StatusOk);
+        EXPECT_EQ(imported.GetSize(), 2u);
+    }
+}
+
 TEST_F(BimPolygonTest, EmptyListGivesEmptyMemo) {
     API_ElementMemo memo;
     Int32 nCoords = -1, nArcs = -1, nSubPolys = -1;
@@ -256,17 +316,39 @@ TEST_F(BimPolygonTest, PolygonListReaderCases) {
          true,
          6,
          1,
-         {"Warning: polygonList contour 1 is empty or not closed."}},
+         {"Warning: polygonList contour 1 is empty, not closed or without three distinct points."}},
         {"{\"polygonList\":[[{\"x\":0,\"y\":0},{\"x\":1000,\"y\":0},{\"x\":1000,\"y\":1000}]]}",
          false,
          6,
          0,
-         {"Warning: polygonList contour 0 is empty or not closed."}},
+         {"Warning: polygonList contour 0 is empty, not closed or without three distinct points."}},
         {"{\"polygonList\":[[{\"x\":0,\"y\":0}]]}",
          true,
          6,
          0,
-         {"Warning: polygonList contour 0 is empty or not closed."}},
+         {"Warning: polygonList contour 0 is empty, not closed or without three distinct points."}},
+        {std::string("{\"polygonList\":[") + square + ",[{\"x\":5,\"y\":5},{\"x\":5,\"y\":5}]]}",
+         true,
+         6,
+         1,
+         {"Warning: polygonList contour 1 is empty, not closed or without three distinct points."}},
+        {"{\"polygonList\":[[{\"x\":0,\"y\":0},{\"x\":1000,\"y\":0},{\"x\":0,\"y\":0}]]}",
+         true,
+         6,
+         0,
+         {"Warning: polygonList contour 0 is empty, not closed or without three distinct points."}},
+        {"{\"polygonList\":[[{\"x\":0,\"y\":0},{\"x\":0,\"y\":0},{\"x\":1000,\"y\":0},"
+         "{\"x\":1000,\"y\":0},{\"x\":0,\"y\":0}]]}",
+         true,
+         6,
+         0,
+         {"Warning: polygonList contour 0 is empty, not closed or without three distinct points."}},
+        {"{\"polygonList\":[[{\"x\":0,\"y\":0},{\"x\":0,\"y\":0},{\"x\":1000,\"y\":0},"
+         "{\"x\":0,\"y\":1000},{\"x\":0,\"y\":0}]]}",
+         true,
+         0,
+         1,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
@@ -280,12 +362,12 @@ TEST_F(BimPolygonTest, PolygonListReaderCases) {
 
 TEST_F(BimPolygonTest, PolygonListReaderConvertsToMetres) {
     BimPolygonList target;
-    ASSERT_EQ(
-        Bim::GetJsonPolygonList(
-            TestSupport::ParseJson(
-                "{\"polygonList\":[[{\"x\":1234.5,\"y\":0},{\"x\":0,\"y\":-2},{\"x\":1234.5,\"y\":0}]]}"),
-            target, true),
-        StatusOk);
+    ASSERT_EQ(Bim::GetJsonPolygonList(
+                  TestSupport::ParseJson(
+                      "{\"polygonList\":[[{\"x\":1234.5,\"y\":0},{\"x\":0,\"y\":-2},{\"x\":0,\"y\":9},"
+                      "{\"x\":1234.5,\"y\":0}]]}"),
+                  target, true),
+              StatusOk);
     ASSERT_EQ(target.GetSize(), 1u);
     EXPECT_DOUBLE_EQ(target[0][0].x, 1.2345);
     EXPECT_DOUBLE_EQ(target[0][1].y, -0.002);
@@ -306,6 +388,12 @@ TEST_F(BimPolygonTest, PointReaders) {
     EXPECT_DOUBLE_EQ(point.y, -0.25);
     EXPECT_EQ(Bim::GetJsonCoordAt(TestSupport::ParseJson("[null]"), 0, point, true), 6);
     EXPECT_EQ(Bim::GetJsonCoordAt(TestSupport::ParseJson("[null]"), 0, point, false), StatusOk);
+    // A point of another kind reads as one without members, not as a library error.
+    EXPECT_EQ(Bim::GetJsonCoordAt(TestSupport::ParseJson("[5]"), 0, point, true), 6);
+    EXPECT_EQ(Bim::GetJsonCoordAt(TestSupport::ParseJson("[[1000,0]]"), 0, point, true), 6);
+    point = {7, 7};
+    EXPECT_EQ(Bim::GetJsonCoordAt(TestSupport::ParseJson("[\"p\"]"), 0, point, false), StatusOk);
+    EXPECT_EQ(point.x + point.y, 0.0);
 
     API_Coord3D location = {7, 7, 7};
     EXPECT_EQ(Bim::GetJsonLocation(TestSupport::ParseJson("{\"location\":5}"), location, true), 6);
@@ -320,6 +408,8 @@ TEST_F(BimPolygonTest, PointReaders) {
     EXPECT_EQ(ReportTexts(),
               (std::vector<std::string>{
                   "Warning: parameter is not a coord object.",
+                  "Error: x parameter in json object is malformed, it should be a real number.",
+                  "Error: x parameter in json object is malformed, it should be a real number.",
                   "Error: x parameter in json object is malformed, it should be a real number.",
                   "Warning: location parameter is not a coord3d object.",
               }));

@@ -86,6 +86,9 @@ TEST_F(BimStoryTest, JsonCarriesNameIndexAndMillimetres) {
         "{\"name\":\"A\",\"level\":0}",
         "{\"name\":\"A\",\"uniqueId\":0,\"level\":\"0\"}",
         "{\"uniqueId\":0,\"level\":0}",
+        "5",
+        "[{\"name\":\"A\",\"uniqueId\":0,\"level\":0}]",
+        "{\"name\":\"A\",\"uniqueId\":4294967296,\"level\":0}",
     };
     for (const char* text : broken)
         EXPECT_EQ(Bim::BimStory().FromJson(TestSupport::ParseJson(text)), StatusJsonFormatError) << text;
@@ -94,6 +97,9 @@ TEST_F(BimStoryTest, JsonCarriesNameIndexAndMillimetres) {
                   "Error: uniqueId parameter in json object is malformed, it should be an integer.",
                   "Error: level parameter in json object is malformed, it should be a real number.",
                   "Error: name parameter in json object is malformed, it should be string.",
+                  "Error: uniqueId parameter in json object is malformed, it should be an integer.",
+                  "Error: uniqueId parameter in json object is malformed, it should be an integer.",
+                  "Error: uniqueId parameter in json object is malformed, it should be a 32-bit integer.",
               }));
 }
 
@@ -180,9 +186,33 @@ TEST_F(BimStoryTest, SynchronisationCases) {
          {{0, 0, "0. Story"}, {3, 9, "Top"}, {4, 12, "Roof"}},
          NoError,
          {{0, 0, u""}, {1, 3, u""}, {2, 6, u""}, {3, 9, u"Top"}, {4, 12, u"Roof"}},
-         {"Warning: Story not deleted, it lies between requested stories: '1. Story' #1",
-          "Warning: Story not deleted, it lies between requested stories: '2. Story' #2",
+         {"Warning: Story not deleted, requested stories beyond it would be renumbered: '1. Story' #1",
+          "Warning: Story not deleted, requested stories beyond it would be renumbered: '2. Story' #2",
           "Info: Story create success: 'Roof' #4"}},
+        {"a story below the requested ones is kept",
+         0,
+         {{0, u""}, {3, u"F1"}, {6, u"F2"}},
+         {{1, 3, "F1"}, {2, 6, "F2"}},
+         NoError,
+         {{0, 0, u""}, {1, 3, u"F1"}, {2, 6, u"F2"}},
+         {"Warning: Story not deleted, requested stories beyond it would be renumbered: '0. Story' #0"}},
+        {"a story above a requested one below 0 is kept",
+         -2,
+         {{-6, u"B2"}, {-3, u"B1"}, {0, u"G"}},
+         {{-2, -6, "B2"}},
+         NoError,
+         {{-2, -6, u"B2"}, {-1, -3, u"B1"}},
+         {"Warning: Story not deleted, requested stories beyond it would be renumbered: 'B1' #-1",
+          "Info: Story delete success: 'G' #0"}},
+        {"stories below one still to be inserted are kept",
+         0,
+         {{0, u"G"}, {3, u"F"}},
+         {{2, 6, "Top"}},
+         NoError,
+         {{0, 0, u"G"}, {1, 3, u"F"}, {2, 6, u"Top"}},
+         {"Warning: Story not deleted, requested stories beyond it would be renumbered: 'G' #0",
+          "Warning: Story not deleted, requested stories beyond it would be renumbered: 'F' #1",
+          "Info: Story create success: 'Top' #2"}},
         {"the first of a repeated index wins",
          -1,
          {{-3, u"B"}, {0, u"G"}, {3, u"F"}},
@@ -227,6 +257,17 @@ TEST_F(BimStoryTest, NamesReachTheHostLiterallyAndCut) {
     EXPECT_EQ(LogLines()[0], "Info: Story change name to '100% %s' success: 'G' #0");
 }
 
+TEST_F(BimStoryTest, NamesAreCutBeforeAWholeCharacter) {
+    // A character outside the basic plane whose pair would straddle the 255-unit cut.
+    const std::string longName = std::string(254, 'n') + "\xf0\x9f\x8f\xa0" + "tail";
+    SetProject(0, {{0, u"G"}});
+    ASSERT_EQ(Bim::ApplyLevels(Request({{0, 0, longName.c_str()}, {1, 3, longName.c_str()}})), NoError);
+    const std::vector<StoryRow> rows = ProjectRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].name, std::u16string(254, u'n')) << "renamed";
+    EXPECT_EQ(rows[1].name, std::u16string(254, u'n')) << "inserted";
+}
+
 struct FailureCase {
     const char* what;
     const char* call;
@@ -260,10 +301,10 @@ TEST_F(BimStoryTest, HostFailures) {
         {"deletion below 0 goes on",
          "CSTO",
          0,
-         {{1, 3, "F"}},
+         {{0, 0, "G"}},
          NoError,
          {"Error: Cannot delete story: APIERR_GENERAL", "Error: Story delete failed: 'B' #-1",
-          "Info: Story delete success: 'G' #0"}},
+          "Info: Story delete success: 'F' #1"}},
         {"insertion command",
          "CSTO",
          0,

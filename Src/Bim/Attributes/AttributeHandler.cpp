@@ -58,11 +58,22 @@ StatusCode ReplaceEmptyFillReferences(Json::Value& entries, const char* key,
 
 } // namespace
 
+// Folds by as many half turns as it takes. fmod is exact, so an angle within
+// one half turn of the range ends where a single addition or subtraction of pi
+// puts it (-pi gives 0, 2 pi gives pi). A value that is not finite has no
+// direction and stays as it is.
 void NormalizeAngle(double& angle) {
-    if (angle < 0.0)
-        angle += Pi;
-    if (angle > Pi)
-        angle -= Pi;
+    if (!std::isfinite(angle))
+        return;
+    if (angle < 0.0) {
+        angle = std::fmod(angle, Pi);
+        // -0.0 becomes 0.0.
+        angle = angle < 0.0 ? angle + Pi : 0.0;
+    } else if (angle > Pi) {
+        angle = std::fmod(angle, Pi);
+        if (angle == 0.0)
+            angle = Pi;
+    }
 }
 
 AttributeHandler::AttributeHandler() : AttributeHandler(RegisteredAttributeSections()) {}

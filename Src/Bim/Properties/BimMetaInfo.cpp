@@ -1,5 +1,6 @@
 #include "Bim/Properties/BimMetaInfo.hpp"
 #include "Core/CommandLog.hpp"
+#include "Json/JsonInt32.hpp"
 #include "Json/JsonReaders.hpp"
 
 namespace Bim {
@@ -11,6 +12,14 @@ const char* const UnitTypeKey = "unitType";
 const char* const DoubleValueKey = "doubleValue";
 const char* const IntegerValueKey = "integerValue";
 const char* const StringValueKey = "stringValue";
+
+// The integer reader throws for a number beyond 32 bits; such a member is malformed.
+StatusCode ReadInt32(const Json::Value& item, const char* key, Int32& target) {
+    const Json::Value& member = item[key];
+    if (member.isNumeric() && !FitsInt32(member))
+        return ReportNotInt32(key);
+    return GetJsonInt(item, key, target, true);
+}
 } // namespace
 
 BimMetaInfo::BimMetaInfo(const API_Property& property) {
@@ -42,7 +51,9 @@ void BimMetaInfo::Set(const API_Property& property) {
     }
 }
 
-StatusCode BimMetaInfo::FromJson(const Json::Value& item) {
+StatusCode BimMetaInfo::FromJson(const Json::Value& json) {
+    // An item of another kind has none of the members: the first reader reports it.
+    const Json::Value& item = json.isObject() ? json : Json::Value::nullSingleton();
     if (StatusCode status = GetJsonString(item, NameKey, name, true))
         return status;
     // A blank name would make a definition that no later value could be told apart by.
@@ -53,11 +64,11 @@ StatusCode BimMetaInfo::FromJson(const Json::Value& item) {
                        NameKey);
         return StatusJsonFormatError;
     }
-    if (StatusCode status = GetJsonInt(item, ValueTypeKey, valueType, true))
+    if (StatusCode status = ReadInt32(item, ValueTypeKey, valueType))
         return status;
-    if (StatusCode status = GetJsonInt(item, UnitTypeKey, unitType, true))
+    if (StatusCode status = ReadInt32(item, UnitTypeKey, unitType))
         return status;
-    if (StatusCode status = GetJsonInt(item, IntegerValueKey, integerValue, true))
+    if (StatusCode status = ReadInt32(item, IntegerValueKey, integerValue))
         return status;
     if (StatusCode status = GetJsonReal(item, DoubleValueKey, doubleValue))
         return status;

@@ -1,6 +1,7 @@
 #include "Bim/Values/BimGdlParam.hpp"
 #include "Bim/Attributes/AttributeHandler.hpp"
 #include "Core/CommandLog.hpp"
+#include "Json/JsonInt32.hpp"
 #include "Json/JsonReaders.hpp"
 #include "Core/Units.hpp"
 #include "Core/HostText.hpp"
@@ -25,8 +26,6 @@ UInt32 KindOfApiType(UInt32 type, UInt32 unchanged) {
     switch (type) {
     case APIParT_Integer:
     case APIParT_LightSw:
-    case APIParT_ColRGB:
-    case APIParT_Intens:
     case APIParT_LineTyp:
     case APIParT_Mater:
     case APIParT_FillPat:
@@ -37,6 +36,9 @@ UInt32 KindOfApiType(UInt32 type, UInt32 unchanged) {
     case APIParT_Length:
     case APIParT_Angle:
     case APIParT_RealNum:
+    // Colour channels and intensities run from 0 to 1: rounding would lose them.
+    case APIParT_ColRGB:
+    case APIParT_Intens:
         return BimGdlParam::KindReal;
     case APIParT_CString:
         return BimGdlParam::KindString;
@@ -61,21 +63,24 @@ bool IsJsonNumber(const Json::Value& value) {
 }
 
 // The number a JSON scalar stands for; integers as a 32-bit integer, as the
-// integer reader converts them.
-double JsonNumber(const Json::Value& value) {
-    if (value.isBool())
-        return value.asBool() ? 1.0 : 0.0;
-    if (value.type() == Json::realValue)
-        return value.asDouble();
-    return static_cast<double>(value.asInt());
-}
-
-StatusCode NotFinite(const GS::UniString& name) {
-    std::string line =
-        FormatLogLine("Error: %s parameter in json object is malformed, it should be a finite number.",
-                      name.ToCStr(CC_UTF8).Get());
-    VerboseReport(line.c_str());
-    return StatusJsonFormatError;
+// integer reader converts them. Reals must be finite, integers within 32 bits.
+StatusCode ReadJsonNumber(const Json::Value& value, const GS::UniString& name, double& number) {
+    if (value.isBool()) {
+        number = value.asBool() ? 1.0 : 0.0;
+        return StatusOk;
+    }
+    if (value.type() == Json::realValue) {
+        number = value.asDouble();
+        if (std::isfinite(number))
+            return StatusOk;
+        VerboseReportF("Error: %s parameter in json object is malformed, it should be a finite number.",
+                       name.ToCStr(CC_UTF8).Get());
+        return StatusJsonFormatError;
+    }
+    if (!FitsInt32(value))
+        return ReportNotInt32(name.ToCStr(CC_UTF8).Get());
+    number = static_cast<double>(value.asInt());
+    return StatusOk;
 }
 
 double ToHostUnits(UInt32 apiType, double value) {
@@ -189,9 +194,9 @@ StatusCode BimGdlParam::FromJson(const Json::Value& entry) {
     }
     if (!IsJsonNumber(*value))
         return StatusJsonFormatError;
-    double number = JsonNumber(*value);
-    if (!std::isfinite(number))
-        return NotFinite(name);
+    double number = 0.0;
+    if (StatusCode status = ReadJsonNumber(*value, name, number))
+        return status;
     valueKind = KindOfJsonNumber(*value);
     numValue = number;
     isArray = false;
@@ -202,9 +207,9 @@ StatusCode BimGdlParam::ReadArray(const Json::Value& rows) {
     isArray = true;
     for (const Json::Value& element : rows) {
         if (IsJsonNumber(element)) {
-            double number = JsonNumber(element);
-            if (!std::isfinite(number))
-                return NotFinite(name);
+            double number = 0.0;
+            if (StatusCode status = ReadJsonNumber(element, name, number))
+                return status;
             numberTable.Push({number});
             valueKind = KindOfJsonNumber(element);
         } else if (element.isString()) {
@@ -215,9 +220,9 @@ StatusCode BimGdlParam::ReadArray(const Json::Value& rows) {
             GS::Array<GS::UniString> texts;
             for (const Json::Value& cell : element) {
                 if (IsJsonNumber(cell)) {
-                    double number = JsonNumber(cell);
-                    if (!std::isfinite(number))
-                        return NotFinite(name);
+                    double number = 0.0;
+                    if (StatusCode status = ReadJsonNumber(cell, name, number))
+                        return status;
                     numbers.Push(number);
                     valueKind = KindOfJsonNumber(cell);
                 } else if (cell.isString()) {
@@ -255,7 +260,8 @@ Json::Value BimGdlParam::NumberToJson(double value) const {
 
 Json::Value BimGdlParam::ToJson() const {
     Json::Value entry(Json::objectValue);
-    entry[IdKey] = name.ToCStr(CC_Default).Str();
+    // UTF-8 like every text of the document, so that a name outside ASCII comes back as itself.
+    entry[IdKey] = name.ToCStr(CC_UTF8).Str();
     if (!isArray) {
         if (valueKind == KindString)
             entry[ValueKey] = stringValue.ToCStr(CC_UTF8).Str();

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace Bim {
@@ -27,8 +28,12 @@ template <class T> Int32 HandleCount(T** handle) {
                : BMGetHandleSize(reinterpret_cast<GSConstPtr const*>(handle)) / Int32(sizeof(T));
 }
 
-template <class T> T** AllocateCleared(Int32 count) {
-    return reinterpret_cast<T**>(BMAllocateHandle(count * Int32(sizeof(T)), ALLOCATE_CLEAR, 0));
+// Sizes are computed in 64 bits; one the host's 32-bit handles can't hold fails like a full memory.
+template <class T> T** AllocateCleared(Int64 count) {
+    const Int64 bytes = count * Int64(sizeof(T));
+    if (count < 0 || bytes > Int64(std::numeric_limits<Int32>::max()))
+        return nullptr;
+    return reinterpret_cast<T**>(BMAllocateHandle(static_cast<Int32>(bytes), ALLOCATE_CLEAR, 0));
 }
 
 bool IsSamePoint(const BimPolySegment& a, const BimPolySegment& b) {
@@ -39,6 +44,20 @@ bool IsSamePoint(const BimPolySegment& a, const BimPolySegment& b) {
 // ids that run into the next contour's.
 bool IsClosedContour(const BimPolygon& contour) {
     return contour.GetSize() >= 2 && IsSamePoint(contour.GetFirst(), contour.GetLast());
+}
+
+// Fewer than three distinct points enclose no area, however the contour closes.
+bool HasThreeDistinctPoints(const BimPolygon& contour) {
+    const BimPolySegment* second = nullptr;
+    for (const BimPolySegment& point : contour) {
+        if (IsSamePoint(point, contour.GetFirst()))
+            continue;
+        if (second == nullptr)
+            second = &point;
+        else if (!IsSamePoint(point, *second))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -90,26 +109,36 @@ GSErrCode PolygonListFromMemoAt(const API_Guid& element, const API_Polygon& head
             }
             contour.Push(segment);
         }
-        target.Push(std::move(contour));
+        // An empty subpolygon has no JSON form that an import would take back.
+        if (!contour.IsEmpty())
+            target.Push(std::move(contour));
     }
     return NoError;
 }
 
 GSErrCode MemoFromPolygonList(const BimPolygonList& polygons, Int32& nCoords, Int32& nArcs, Int32& nSubPolys,
                               API_ElementMemo& memo) {
-    Int32 coordCount = 0;
-    Int32 arcCount = 0;
-    for (const BimPolygon& contour : polygons) {
-        coordCount += static_cast<Int32>(contour.GetSize());
+    memo = API_ElementMemo{};
+    Int64 coordCount = 0;
+    Int64 arcCount = 0;
+    for (UIndex k = 0; k < polygons.GetSize(); ++k) {
+        const BimPolygon& contour = polygons[k];
+        // The closing vertex takes the first one's id: a contour without a
+        // vertex of its own would share ids with its neighbours.
+        if (contour.GetSize() < 2) {
+            Log("Error: Cannot create polygon data, contour %u has fewer than two vertices: #%s",
+                static_cast<unsigned>(k), ApiErrorName(APIERR_BADPOLY));
+            return APIERR_BADPOLY;
+        }
+        coordCount += contour.GetSize();
         for (const BimPolySegment& segment : contour)
             arcCount += segment.isArc ? 1 : 0;
     }
-    const Int32 contourCount = static_cast<Int32>(polygons.GetSize());
-    nCoords = coordCount;
-    nArcs = arcCount;
-    nSubPolys = contourCount;
+    const Int64 contourCount = polygons.GetSize();
+    nCoords = static_cast<Int32>(std::min<Int64>(coordCount, std::numeric_limits<Int32>::max()));
+    nArcs = static_cast<Int32>(std::min<Int64>(arcCount, std::numeric_limits<Int32>::max()));
+    nSubPolys = static_cast<Int32>(std::min<Int64>(contourCount, std::numeric_limits<Int32>::max()));
 
-    memo = API_ElementMemo{};
     memo.coords = AllocateCleared<API_Coord>(coordCount + 1);
     memo.pends = AllocateCleared<Int32>(contourCount + 1);
     memo.parcs = AllocateCleared<API_PolyArc>(arcCount);
@@ -204,7 +233,8 @@ StatusCode GetJsonCoord(const Json::Value& points, const Json::ArrayIndex& index
                         bool required) {
     target = {0.0, 0.0};
     if (points.isArray() && index < points.size()) {
-        const Json::Value& point = points[index];
+        // A point of another kind has no "x" and "y", as a null point has none.
+        const Json::Value& point = points[index].isObject() ? points[index] : Json::Value::nullSingleton();
         if (StatusCode status = GetJsonLength(point, "x", target.x, required))
             return status;
         return GetJsonLength(point, "y", target.y, required);
@@ -262,9 +292,9 @@ StatusCode GetJsonPolygonList(const Json::Value& object, BimPolygonList& target,
                 return status;
             contour.Push(segment);
         }
-        if (!IsClosedContour(contour)) {
-            VerboseReportF("Warning: %s contour %u is empty or not closed.", PolygonListKey,
-                           static_cast<unsigned>(k));
+        if (!IsClosedContour(contour) || !HasThreeDistinctPoints(contour)) {
+            VerboseReportF("Warning: %s contour %u is empty, not closed or without three distinct points.",
+                           PolygonListKey, static_cast<unsigned>(k));
             return StatusJsonFormatError;
         }
         target.Push(std::move(contour));

@@ -1,4 +1,5 @@
 #include "Bim/Values/BimStory.hpp"
+#include "Json/JsonInt32.hpp"
 #include "Json/JsonReaders.hpp"
 #include "Core/Units.hpp"
 
@@ -11,11 +12,17 @@ const char* const LevelKey = "level";
 } // namespace
 
 StatusCode BimStory::FromJson(const Json::Value& object) {
-    if (StatusCode status = GetJsonShort(object, UniqueIdKey, index, true))
+    // An item of another kind has none of the members: the first reader reports it.
+    const Json::Value& members = object.isObject() ? object : Json::Value::nullSingleton();
+    // The short reader throws for a number beyond 32 bits; such an index is malformed.
+    const Json::Value& uniqueId = members[UniqueIdKey];
+    if (uniqueId.isNumeric() && !FitsInt32(uniqueId))
+        return ReportNotInt32(UniqueIdKey);
+    if (StatusCode status = GetJsonShort(members, UniqueIdKey, index, true))
         return status;
-    if (StatusCode status = GetJsonLength(object, LevelKey, level, true))
+    if (StatusCode status = GetJsonLength(members, LevelKey, level, true))
         return status;
-    return GetJsonString(object, NameKey, name, true);
+    return GetJsonString(members, NameKey, name, true);
 }
 
 Json::Value BimStory::ToJson() const {

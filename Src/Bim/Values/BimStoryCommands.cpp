@@ -16,7 +16,6 @@ namespace {
 
 constexpr double LevelTolerance = 1e-5;
 
-// Story names go to the host as plain text, at most 255 characters and the NUL.
 GS::UniString NameOf(const API_StoryType& record) {
     return HostFieldText(record.uName);
 }
@@ -169,6 +168,8 @@ GSErrCode ApplyLevels(const GS::Array<BimStory>& levels) {
     GS::HashTable<short, BimStory> requested;
     for (const BimStory& level : levels)
         requested.Add(level.GetIndex(), level);
+    // The host renumbers the stories beyond a deleted one, away from story 0:
+    // those above it for a story from 0 up, those below it for a story below 0.
     short lowestRequested = 0;
     short highestRequested = 0;
     bool first = true;
@@ -177,6 +178,11 @@ GSErrCode ApplyLevels(const GS::Array<BimStory>& levels) {
         highestRequested = first ? entry.first : std::max(highestRequested, entry.first);
         first = false;
     }
+    auto wouldRenumberRequested = [&](short index) {
+        if (requested.IsEmpty())
+            return false;
+        return index < 0 ? lowestRequested < index : highestRequested > index;
+    };
 
     GS::HashTable<short, BimStory> current;
     short lowest = 0;
@@ -190,9 +196,8 @@ GSErrCode ApplyLevels(const GS::Array<BimStory>& levels) {
         highest = std::max(highest, index);
         const BimStory* wanted = requested.GetPtr(index);
         if (wanted == nullptr) {
-            // Deleting it would renumber the requested stories beyond it.
-            if (!requested.IsEmpty() && lowestRequested < index && index < highestRequested) {
-                Log("Warning: Story not deleted, it lies between requested stories: '%s' #%d",
+            if (wouldRenumberRequested(index)) {
+                Log("Warning: Story not deleted, requested stories beyond it would be renumbered: '%s' #%d",
                     Text(story.GetName()).c_str(), index);
                 continue;
             }
