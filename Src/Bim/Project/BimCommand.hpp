@@ -21,6 +21,8 @@ public:
     BimCommand& operator=(const BimCommand&) = delete;
 
     StatusCode Export();
+    StatusCode Import();
+    StatusCode Update();
     StatusCode GetMeta();
     StatusCode SetMeta();
 
@@ -28,11 +30,19 @@ public:
     const std::string& GetResponse() const { return responseText; }
 
 private:
-    enum Operation : UInt32 { OperationExport = 1, OperationGetMeta = 4, OperationSetMeta = 5 };
+    enum Operation : UInt32 {
+        OperationExport = 1,
+        OperationImport = 2,
+        OperationUpdate = 3,
+        OperationGetMeta = 4,
+        OperationSetMeta = 5
+    };
 
     StatusCode Run(Operation operation);
     StatusCode RunStep(Operation operation);
     StatusCode ExportProject();
+    StatusCode ImportProject();
+    StatusCode UpdateProject();
     StatusCode GetSelectionMetaInfo();
     StatusCode SetSelectionMetaInfo();
 
