@@ -70,6 +70,24 @@ std::string FirstDifference(const Json::Value& a, const Json::Value& b, const st
     return a == b ? "" : path;
 }
 
+void WithoutAttributeIndices(Json::Value& document) {
+    for (const char* kind : {"Walls", "Slabs", "Roofs", "Openings", "Objects"}) {
+        for (Json::Value& element : document["ElementsToModify"][kind]) {
+            for (const char* key : {"buildingMaterialIndex", "compositeIndex", "refMat", "oppMat", "sideMat",
+                                    "topMat", "botMat"})
+                element["placementInfo"].removeMember(key);
+            Json::Value& list = element["objectInfo"]["attributeList"];
+            Json::Value kept(Json::arrayValue);
+            for (const Json::Value& item : list) {
+                if (!IsAttributeParameter(item))
+                    kept.append(item);
+            }
+            if (list.isArray())
+                list = kept;
+        }
+    }
+}
+
 size_t ElementCount(const Json::Value& document, const char* group) {
     size_t count = 0;
     for (const char* kind : {"Walls", "Slabs", "Roofs", "Openings", "Objects"})
@@ -104,4 +122,23 @@ TEST_F(ProjectImporterTest, LoadingTheFixturesDocumentIntoAnEmptyProjectRecreate
     StripVolatile(expected);
     StripVolatile(again);
     EXPECT_EQ(FirstDifference(again, expected), "") << CompactJson(again);
+}
+
+TEST_F(ProjectImporterTest, TheUnchangedDocumentSentBackAsUpdateMakesNoHostChange) {
+    Sim::BuildFixtureProject();
+    Json::Value update = AsModify(ExportProject());
+    ServeLibraryParts(update, "ElementsToModify");
+    // Until the document's attribute sections bring them, attribute indices
+    // translate to none; the rest of every element goes back as it came.
+    WithoutAttributeIndices(update);
+    Sim::GetDatabase().changeCalls.clear();
+    const size_t elements = Sim::GetDatabase().Count();
+    EXPECT_EQ(Send("UPDATE-PROJECT", update), "");
+    EXPECT_TRUE(Sim::GetDatabase().changeCalls.empty()) << Sim::GetDatabase().changeCalls.size();
+    EXPECT_EQ(Sim::GetDatabase().Count(), elements);
+    EXPECT_EQ(Sim::GetUndo().steps.back().name, "Quillane: Update project");
+    EXPECT_TRUE(WindowHas("Info: Slab update success: '" +
+                          update["ElementsToModify"]["Slabs"][0]["bimId"].asString() + "'"));
+    for (const std::string& line : WindowLines())
+        EXPECT_EQ(line.find("Error: "), std::string::npos) << line;
 }
