@@ -122,8 +122,8 @@ TEST(ArchicadSim, PlaysTheExampleSession) {
         text.replace(at, 9, base);
     SessionFile session(text);
 
-    std::vector<std::string> lines = ReplyLines(Quoted(session.path));
-    ASSERT_EQ(lines.size(), 9u);
+    std::vector<std::string> lines = ReplyLines("--project fixture " + Quoted(session.path));
+    ASSERT_EQ(lines.size(), 12u);
     EXPECT_EQ(lines[0],
               Envelope("1", "{\"cadPlatform\":\"archicad\",\"version\":\"" + std::to_string(AC_VERSION) +
                                 "\", \"currentLocale\":  \"ENG\", \"plugin\":{\"name\":\"\", "
@@ -150,6 +150,10 @@ TEST(ArchicadSim, PlaysTheExampleSession) {
     EXPECT_EQ(lines[7], Envelope("8", requestError));
     EXPECT_EQ(lines[8], Envelope("9", requestError));
     EXPECT_EQ(server.Requests(), std::vector<std::string>{"/ExampleChair.gsm\tArchiCAD - AddOn"});
+    // The fixture exported, the slab's meta information written and read back.
+    EXPECT_NE(lines[9].find("\\\"verb\\\":\\\"GET-PROJECT\\\""), std::string::npos) << lines[9];
+    EXPECT_EQ(lines[10], Envelope("11", ""));
+    EXPECT_NE(lines[11].find("\\\"stringValue\\\":\\\"polished\\\""), std::string::npos) << lines[11];
 }
 
 TEST(ArchicadSim, RawLinesAreWholePayloads) {
@@ -201,3 +205,33 @@ TEST(ArchicadSim, RefusesAFileThatIsNoModule) {
 }
 
 } // namespace
+
+TEST(ArchicadSim, StartsFromAProjectAndPlaysTheUsersSelection) {
+    SessionFile session("@select wall\n{\"verb\":\"GET-META\"}\n@select none\n@select WINDOW\n"
+                        "{\"verb\":\"GET-META\"}\n@select id 12345\n@frobnicate the wall\n"
+                        "{\"verb\":\"SET-META\",\"metaInfo\":[]}\n");
+    RunResult run = RunSim("--addon " + Quoted(TestSupport::ModulePath()) + " --project fixture " +
+                           Quoted(session.path) + " 2>&1");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    // The straight and the curved wall; any letter case names a type.
+    EXPECT_NE(run.output.find("@select: 2 elements selected"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Please select only one element"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("@select: 0 elements selected"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("@select: not done, '12345' is no Bim id"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("unknown action '@frobnicate', skipped"), std::string::npos) << run.output;
+    // Actions are never requests: three requests, three replies with ids 1 to 3.
+    EXPECT_NE(run.output.find("{\"id\":\"3\""), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("{\"id\":\"4\""), std::string::npos) << run.output;
+}
+
+TEST(ArchicadSim, ProjectOptionTakesTheFixtureOrAGeneratedSize) {
+    SessionFile session("{\"verb\":\"GET-PROJECT\"}\n");
+    std::vector<std::string> lines = ReplyLines("--project generated:40 " + Quoted(session.path));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("\\\"Walls\\\":[{"), std::string::npos) << lines[0];
+    for (const char* bad : {"generated:", "generated:0", "generated:-3", "generated:12x", "fixtures"}) {
+        RunResult run = RunSim("--addon " + Quoted(TestSupport::ModulePath()) + " --project " + bad);
+        EXPECT_EQ(run.exitCode, 64) << bad;
+        EXPECT_NE(run.output.find("--project takes fixture or generated:N"), std::string::npos) << run.output;
+    }
+}

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the add-on and runs the simulated ARCHICAD 22 with it. Without
-# arguments it plays Examples/session.txt, with Examples/pelisto.config beside
+# arguments it plays Examples/session.txt on the fixture project, with Examples/pelisto.config beside
 # the add-on and Examples/library/ served on the loopback address; arguments
 # go to archicad-sim-22 as they stand.
 set -euo pipefail
@@ -27,6 +27,6 @@ if [ $# -eq 0 ]; then
     done
     [ -n "$port" ] || { echo "the example library could not be served" >&2; exit 1; }
     sed "s|@LIBRARY@|http://127.0.0.1:$port|g" Examples/session.txt >"$work/session.txt"
-    set -- "$work/session.txt"
+    set -- --project fixture "$work/session.txt"
 fi
 build/bin/archicad-sim-22 --addon "$work/Quillane_22_x64_eng.so" "$@"

@@ -1,0 +1,334 @@
+// GET-PROJECT on the fixture project: the document member by member, the Bim
+// ids stamped in their undo step and stable, what is left out and why, the
+// library files, the layer flags and the host failures the export meets.
+#include "Core/BimUserData.hpp"
+#include "Core/StatusJson.hpp"
+#include "Library/LibraryDownload.hpp"
+#include "Stavnik/RequestDispatcher.hpp"
+#include "Support/AttributeFixture.hpp"
+#include "Support/ModelFixture.hpp"
+#include "Support/TestText.hpp"
+
+#include "ACAPinc.h"
+#include "SimAttributes.hpp"
+#include "SimClock.hpp"
+#include "SimDatabase.hpp"
+#include "SimFaults.hpp"
+#include "SimFixtureProject.hpp"
+#include "SimUndo.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <set>
+
+using namespace TestSupport;
+
+namespace {
+
+std::string GetProject() {
+    std::string response;
+    HandleRequest(R"({"verb":"GET-PROJECT"})", response, "Orvo", "1.0");
+    return response;
+}
+
+// The Bim id stored on the host element; empty when it carries none.
+std::string StoredId(const API_Guid& guid) {
+    API_Elem_Head head;
+    std::memset(&head, 0, sizeof(head));
+    head.guid = guid;
+    if (!HasBimUserData(head))
+        return "";
+    GS::Guid id;
+    if (GetBimUserData(head, id) != NoError)
+        return "";
+    return id.ToUniString().ToCStr(CC_UTF8).Str();
+}
+
+std::string GuidText(const API_Guid& guid) {
+    return APIGuidToString(guid).ToCStr(CC_UTF8).Str();
+}
+
+std::vector<std::string> Ids(const Json::Value& set) {
+    std::vector<std::string> ids;
+    for (const Json::Value& element : set)
+        ids.push_back(element["bimId"].asString());
+    return ids;
+}
+
+bool AnyUserData() {
+    Sim::Database& database = Sim::GetDatabase();
+    for (const API_Guid& guid : database.Order()) {
+        if (database.Find(guid)->hasUserData)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+class ProjectExportTest : public ModelFixture {
+protected:
+    void SetUp() override {
+        ModelFixture::SetUp();
+        fixture = Sim::BuildFixtureProject();
+    }
+
+    Json::Value Export() {
+        std::string response = GetProject();
+        Json::Value document = ParseJson(response);
+        EXPECT_TRUE(document.isObject()) << response;
+        return document;
+    }
+
+    Sim::FixtureProject fixture;
+};
+
+TEST_F(ProjectExportTest, TheFixtureIsWrittenMemberByMember) {
+    Sim::GetClock().fixedTime = 1520067907; // 2018-03-03 09:05:07 UTC
+    const std::string response = GetProject();
+    // Compact, in the writer's member order, one line feed at the end.
+    ASSERT_EQ(CompactJson(ParseJson(response)), response);
+    const Json::Value document = ParseJson(response);
+    EXPECT_EQ(
+        document.getMemberNames(),
+        (std::vector<std::string>{"Attributes", "ElementsToCreate", "ElementsToDelete", "ElementsToModify",
+                                  "Levels", "plainIntelligentObject", "timestamp", "verb"}));
+    EXPECT_EQ(document["verb"], "GET-PROJECT");
+    EXPECT_EQ(CompactJson(document["plainIntelligentObject"]),
+              "{\"lang\":\"en\",\"platform\":\"archicad\",\"version\":\"2.03\"}\n");
+    EXPECT_TRUE(
+        std::regex_match(document["timestamp"].asString(), std::regex(R"(2018-03-03T09:05:07\.\d+Z)")))
+        << document["timestamp"];
+    const std::string empty = "{\"Objects\":[],\"Openings\":[],\"Roofs\":[],\"Slabs\":[],\"Walls\":[]}\n";
+    EXPECT_EQ(CompactJson(document["ElementsToModify"]), empty);
+    EXPECT_EQ(CompactJson(document["ElementsToDelete"]), empty);
+    EXPECT_EQ(
+        document["Attributes"].getMemberNames(),
+        (std::vector<std::string>{"BuildingMaterials", "Composites", "Layers", "Patterns", "Surfaces"}));
+
+    ASSERT_EQ(document["Levels"].size(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(document["Levels"][i]["uniqueId"], i - 1);
+
+    // Each supported element once, in the host's order, under the id stored on it.
+    const Json::Value& created = document["ElementsToCreate"];
+    EXPECT_EQ(Ids(created["Walls"]), std::vector<std::string>{StoredId(fixture.straightWall)});
+    EXPECT_EQ(Ids(created["Slabs"]), std::vector<std::string>{StoredId(fixture.slab)});
+    EXPECT_EQ(Ids(created["Roofs"]), std::vector<std::string>{StoredId(fixture.planarRoof)});
+    EXPECT_EQ(Ids(created["Openings"]),
+              (std::vector<std::string>{StoredId(fixture.window), StoredId(fixture.door)}));
+    EXPECT_EQ(Ids(created["Objects"]),
+              (std::vector<std::string>{StoredId(fixture.object), StoredId(fixture.objectWithFills),
+                                        StoredId(fixture.lamp)}));
+    for (const Json::Value& opening : created["Openings"])
+        EXPECT_EQ(opening["placementInfo"]["hostId"].asString(), StoredId(fixture.straightWall));
+    EXPECT_EQ(created["Walls"][0]["metaInfo"].size(), 2u);
+
+    // What the document cannot carry gets no Bim id.
+    for (const API_Guid& left : {fixture.curvedWall, fixture.curvedWallWindow, fixture.nonPlanarRoof,
+                                 fixture.looseLamp, fixture.column})
+        EXPECT_EQ(StoredId(left), "") << GuidText(left);
+}
+
+TEST_F(ProjectExportTest, TheLogNamesEveryExportedElementAndWhatWasLeftOut) {
+    Json::Value document = Export();
+    const std::string window = Sim::GetOutput().windows.back().text;
+    auto logged = [&window](const std::string& line) {
+        return window.find(line + "\n") != std::string::npos;
+    };
+    EXPECT_TRUE(logged("Warning: Opening left out, its host wall is not exported: " +
+                       GuidText(fixture.curvedWallWindow)));
+    EXPECT_TRUE(logged("Info: Level export success: '-1. Story' #-1"));
+    EXPECT_TRUE(logged("Info: Wall export success: '" + StoredId(fixture.straightWall) + "'"));
+    EXPECT_TRUE(logged("Info: Slab export success: '" + StoredId(fixture.slab) + "'"));
+    EXPECT_TRUE(logged("Info: Roof export success: '" + StoredId(fixture.planarRoof) + "'"));
+    EXPECT_TRUE(logged("Info: Opening export success: '" + StoredId(fixture.door) + "'"));
+    EXPECT_TRUE(logged("Info: Object export success: '" + StoredId(fixture.lamp) + "'"));
+    EXPECT_EQ(window.find("Not found BimApiGuid pair"), std::string::npos) << window;
+}
+
+TEST_F(ProjectExportTest, IdsAreStampedInTheirUndoStepAndComeBackOnTheNextExport) {
+    const Sim::Undo& undo = Sim::GetUndo();
+    const size_t before = undo.changes.size();
+    Json::Value first = Export();
+    ASSERT_EQ(undo.steps.size(), 1u);
+    EXPECT_EQ(undo.steps[0].name, "Quillane: Set BimGuids");
+    EXPECT_EQ(undo.steps[0].result, NoError);
+    // The eight exported elements stamped, each inside the step.
+    ASSERT_EQ(undo.changes.size() - before, 8u);
+    for (size_t i = before; i < undo.changes.size(); ++i)
+        EXPECT_EQ(undo.changes[i].step, 0) << GuidText(undo.changes[i].guid);
+
+    Json::Value second = Export();
+    EXPECT_EQ(second["ElementsToCreate"], first["ElementsToCreate"]);
+}
+
+TEST_F(ProjectExportTest, TwoElementsUnderOneStoredIdLeaveWithTwoIds) {
+    Export();
+    const std::string original = StoredId(fixture.straightWall);
+    API_Guid copy = Sim::GetDatabase().Duplicate(fixture.straightWall);
+    ASSERT_EQ(StoredId(copy), original);
+
+    Json::Value document = Export();
+    const std::string renewed = StoredId(copy);
+    EXPECT_NE(renewed, original);
+    EXPECT_EQ(StoredId(fixture.straightWall), original);
+    EXPECT_EQ(Ids(document["ElementsToCreate"]["Walls"]), (std::vector<std::string>{original, renewed}));
+    const std::string window = Sim::GetOutput().windows.back().text;
+    EXPECT_NE(window.find("Warning: Bim id '" + original +
+                          "' already used by another element, replaced by '" + renewed + "'\n"),
+              std::string::npos)
+        << window;
+    EXPECT_EQ(Sim::GetUndo().changes.back().step, 1);
+}
+
+TEST_F(ProjectExportTest, ASlabWithoutOutlineIsLeftOutWithAWarning) {
+    API_Element record;
+    std::memset(&record, 0, sizeof(record));
+    record.header.typeID = API_SlabID;
+    record.header.layer = 1;
+    API_Guid bare = Sim::GetDatabase().Create(record);
+
+    Json::Value document = Export();
+    EXPECT_EQ(Ids(document["ElementsToCreate"]["Slabs"]), std::vector<std::string>{StoredId(fixture.slab)});
+    EXPECT_EQ(StoredId(bare), "");
+    const std::string window = Sim::GetOutput().windows.back().text;
+    EXPECT_NE(window.find("Warning: Slab left out, its outline has no points: " + GuidText(bare) + "\n"),
+              std::string::npos)
+        << window;
+}
+
+TEST_F(ProjectExportTest, EachLibraryPartFileIsCopiedOnceIntoTheDownloadFolder) {
+    const int copies = Sim::CallCount("IO::FileSystem::Copy");
+    Export();
+    // Window, door, chair and lamp: two objects share the chair's file.
+    EXPECT_EQ(Sim::CallCount("IO::FileSystem::Copy") - copies, 4);
+    GS::UniString folder;
+    ASSERT_EQ(GetDownloadFolder(folder), NoError);
+    for (const char* file : {"window.gsm", "door.gsm", "chair.gsm", "lamp.gsm"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::string(folder.ToCStr(CC_UTF8).Get()) + "/" + file))
+            << file;
+}
+
+TEST_F(ProjectExportTest, TheExportClearsFlag2OfEveryLayerButTheFirst) {
+    Sim::Attributes& attributes = Sim::GetAttributes();
+    attributes.Clear(API_LayerID);
+    const Int16 flags[] = {0x0002, 0x0003, 0x0001, 0x0002};
+    for (size_t i = 0; i < 4; ++i) {
+        API_Attribute layer;
+        std::memset(&layer, 0, sizeof(layer));
+        layer.header.typeID = API_LayerID;
+        layer.header.flags = flags[i];
+        attributes.Add(layer, GS::UniString(("Layer " + std::to_string(i + 1)).c_str()));
+    }
+    attributes.Delete(API_LayerID, 3);
+
+    Export();
+    EXPECT_EQ(attributes.Find(API_LayerID, 1)->record.header.flags, 0x0002);
+    EXPECT_EQ(attributes.Find(API_LayerID, 2)->record.header.flags, 0x0001);
+    EXPECT_EQ(attributes.Find(API_LayerID, 4)->record.header.flags, 0x0000);
+    Export();
+    EXPECT_EQ(attributes.Find(API_LayerID, 4)->record.header.flags, 0x0000);
+}
+
+TEST_F(ProjectExportTest, HostFailuresEndTheExportWithElementListErrorAndNoStampedId) {
+    const struct {
+        const char* call;
+        int after;
+        const char* line;
+    } cases[] = {
+        {"ACAPI_Element_GetElemList", 2, "Error: ACAPI_Element_GetElemList: APIERR_GENERAL"},
+        {"ACAPI_Element_Get", 3, "Error: ACAPI_Element_Get: APIERR_GENERAL"},
+        {"ACAPI_Element_SetUserData", 1, nullptr},
+        {"ACAPI_CallUndoableCommand", 0, nullptr},
+        {"GSTO", 0, nullptr},
+        {"GOFS", 0, "Error: APIDb_GetOffsetID: APIERR_GENERAL"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
+        Restart();
+        fixture = Sim::BuildFixtureProject();
+        Sim::FailNext(c.call, APIERR_GENERAL, 1, c.after);
+        EXPECT_EQ(GetProject(), StatusJson(StatusElementListError));
+        EXPECT_EQ(Sim::CallCount(c.call) > 0, true);
+        // The undo step takes back the ids stamped before the failure.
+        EXPECT_FALSE(AnyUserData());
+        ASSERT_FALSE(Sim::GetOutput().windows.empty());
+        const std::string window = Sim::GetOutput().windows.back().text;
+        EXPECT_NE(window.find("\nExport Success\n"), std::string::npos) << window;
+        if (c.line != nullptr) {
+            EXPECT_NE(window.find(std::string(c.line) + "\n"), std::string::npos) << window;
+        }
+    }
+}
+
+namespace {
+
+// The add-on's sections are replaced by recording ones for one test.
+class SectionsInPlace {
+public:
+    explicit SectionsInPlace(RecordingSections& sections) {
+        for (const auto& entry : Entries(sections)) {
+            previous.emplace_back(entry.first, RegisteredAttributeSections().Get(entry.first));
+            AttributeSectionRegistration put(entry.first, *entry.second);
+        }
+    }
+    ~SectionsInPlace() {
+        for (const auto& entry : previous) {
+            if (entry.second != nullptr)
+                AttributeSectionRegistration put(entry.first, *entry.second);
+        }
+    }
+
+private:
+    static std::vector<std::pair<AttributeSectionKind, AttributeSection*>> Entries(RecordingSections& s) {
+        return {{AttributeSectionKind::Patterns, &s.patterns},
+                {AttributeSectionKind::Surfaces, &s.surfaces},
+                {AttributeSectionKind::BuildingMaterials, &s.buildingMaterials},
+                {AttributeSectionKind::Composites, &s.composites},
+                {AttributeSectionKind::Layers, &s.layers}};
+    }
+    std::vector<std::pair<AttributeSectionKind, AttributeSection*>> previous;
+};
+
+std::vector<int> Sorted(const AttributeIndexSet& set) {
+    std::vector<int> items(set.begin(), set.end());
+    std::sort(items.begin(), items.end());
+    return items;
+}
+
+} // namespace
+
+TEST_F(ProjectExportTest, TheAttributesThatExportedElementsUseAreMarked) {
+    RecordingSections sections;
+    std::map<std::string, std::vector<int>> used;
+    sections.layers.onWrite = [&used](AttributeHandler& handler, Json::Value&, AttributeIndexSet&) {
+        for (auto kind : {std::make_pair("fills", AttributeHandler::Kind::Fill),
+                          std::make_pair("surfaces", AttributeHandler::Kind::Surface),
+                          std::make_pair("building materials", AttributeHandler::Kind::BuildingMaterial),
+                          std::make_pair("composites", AttributeHandler::Kind::Composite),
+                          std::make_pair("layers", AttributeHandler::Kind::Layer)})
+            used[kind.first] = Sorted(handler.Used(kind.second));
+        return StatusOk;
+    };
+    Json::Value document;
+    {
+        SectionsInPlace inPlace(sections);
+        document = Export();
+    }
+    const Json::Value& wall = document["ElementsToCreate"]["Walls"][0]["placementInfo"];
+    ASSERT_TRUE(wall["compositeIndex"].isInt());
+    // The chair's fill parameters [1, 1, 1] and [3, 3, 5]; the window's material 4; the
+    // wall's, slab's and roof's overridden surfaces; the slab's and roof's materials.
+    EXPECT_EQ(used["fills"], (std::vector<int>{1, 3, 5}));
+    std::set<int> surfaces = {4, 5, 6};
+    if (wall["refMat"].asInt() > 0)
+        surfaces.insert(wall["refMat"].asInt());
+    EXPECT_EQ(used["surfaces"], std::vector<int>(surfaces.begin(), surfaces.end()));
+    EXPECT_EQ(used["building materials"], (std::vector<int>{2, 3}));
+    EXPECT_EQ(used["composites"], std::vector<int>{wall["compositeIndex"].asInt()});
+    EXPECT_EQ(used["layers"], std::vector<int>{1});
+}
