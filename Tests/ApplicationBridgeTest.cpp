@@ -120,6 +120,51 @@ TEST_P(BridgeRoad, QuitClosesOnlyTheStartedBrowserHost) {
     EXPECT_FALSE(Browser().Running());
 }
 
+// The browser host reads replies with a strict JSON reader: bytes that are no
+// UTF-8 must not reach it, whether they came in the Id or in a batch item.
+TEST_P(BridgeRoad, IllFormedUtf8NeverReachesTheBrowserHost) {
+    Connect(GetParam(), "");
+    const std::string r = "\xEF\xBF\xBD"; // U+FFFD
+    struct Case {
+        const char* name;
+        std::string id;
+        std::string expected;
+    } cases[] = {
+        {"well-formed text is kept", "Orv\xC3\xB3 \xE2\x82\xAC \xF0\x9F\x98\x80",
+         "Orv\xC3\xB3 \xE2\x82\xAC \xF0\x9F\x98\x80"},
+        {"a stray continuation byte", "a\x80z", "a" + r + "z"},
+        {"a lead byte without its continuation", "\xC3(", r + "("},
+        {"a cut sequence is one character", "\xE2\x82", r},
+        {"a cut sequence before more text", "\xF0\x9F\x98x", r + "x"},
+        {"an overlong form", "\xC0\xAF", r + r},
+        {"an overlong three-byte form", "\xE0\x80\xAF", r + r + r},
+        {"an encoded surrogate", "\xED\xA0\x80", r + r + r},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", r + r + r + r},
+        {"bytes that never occur", "\xFE\xFF", r + r},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> replies = Request(c.id, "{}");
+        ASSERT_EQ(replies.size(), 1u) << c.name;
+        GS::UniString decoded;
+        EXPECT_TRUE(GS::UniString::TryFrom(replies[0].data(), static_cast<USize>(replies[0].size()), CC_UTF8,
+                                           decoded))
+            << c.name;
+        EXPECT_EQ(IdOf(replies[0]), c.expected) << c.name;
+    }
+
+    // The JSON reader decodes a lone surrogate escape into bytes that are no UTF-8.
+    std::vector<std::string> lone = Payload(R"({"Id":"\udc00","Request":"{}"})");
+    ASSERT_EQ(lone.size(), 1u);
+    EXPECT_EQ(IdOf(lone[0]), r + r + r);
+
+    std::vector<std::string> batch = Request("b", "[{\"archicadId\":\"\xFF\xC3(\",\"verb\":5}]");
+    ASSERT_EQ(batch.size(), 1u);
+    GS::UniString decoded;
+    EXPECT_TRUE(
+        GS::UniString::TryFrom(batch[0].data(), static_cast<USize>(batch[0].size()), CC_UTF8, decoded));
+    EXPECT_NE(ResponseOf(batch[0]).find("archicadId: " + r + r + "("), std::string::npos) << batch[0];
+}
+
 class BridgeTest : public TestSupport::BridgeFixture {};
 
 TEST_F(BridgeTest, QuitLeavesAHandleThatAnotherProgramTookOver) {
@@ -197,9 +242,8 @@ TEST_F(BridgeTest, EnvelopesOfEveryForm) {
         {"null Request", R"({"Id":"z","Request":null})", true, "z", RequestError},
         {"Id with escapes", R"({"Id":"a\"b\\c\n\u0001\u0000e","Request":""})", true,
          std::string("a\"b\\c\n\x01\0e", 9), RequestError},
-        {"invalid UTF-8 kept as it came",
-         "{\"Id\":\"\xFF\xC3(\",\"Request\":\"{\\\"verb\\\":\\\"\xFE\\\"}\"}", true, "\xFF\xC3(",
-         InvalidVerb},
+        {"invalid UTF-8 replaced", "{\"Id\":\"\xFF\xC3(\",\"Request\":\"{\\\"verb\\\":\\\"\xFE\\\"}\"}", true,
+         "\xEF\xBF\xBD\xEF\xBF\xBD(", InvalidVerb},
         {"array Id", R"({"Id":[1],"Request":""})", false, "", ""},
         {"object Id", R"({"Id":{"a":1},"Request":""})", false, "", ""},
         {"array Request", R"({"Id":"a","Request":[{"verb":"GET-CAD-PLATFORM"}]})", false, "", ""},

@@ -79,14 +79,106 @@ std::string Envelope(const std::string& id, const std::string& response) {
 
 class SessionFile {
 public:
-    explicit SessionFile(const std::string& content)
-        : path((fs::temp_directory_path() / ("quillane-session-" + std::to_string(::getpid()) + ".txt"))
+    explicit SessionFile(const std::string& content, const std::string& kind = "session")
+        : path((fs::temp_directory_path() / ("quillane-" + kind + "-" + std::to_string(::getpid()) + ".txt"))
                    .string()) {
         std::ofstream(path, std::ios::binary) << content;
     }
     ~SessionFile() { fs::remove(path); }
     std::string path;
 };
+
+struct SplitRun {
+    int exitCode;
+    std::string out, err;
+};
+
+// Standard output and standard error apart.
+SplitRun RunSplit(const std::string& arguments) {
+    SessionFile errors("", "stderr");
+    std::string command =
+        std::string(ARCHICAD_SIM_PATH) + " " + arguments + " </dev/null 2>" + Quoted(errors.path);
+    SplitRun run = {-1, {}, {}};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+        run.out.append(buffer, n);
+    int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(errors.path, std::ios::binary);
+    run.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return run;
+}
+
+bool Holds(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+TEST(ArchicadSim, ChecksItsArgumentsBeforeLoadingTheAddOn) {
+    const std::string module = "--addon " + Quoted(TestSupport::ModulePath()) + " ";
+    SessionFile notAFolder("a file", "root");
+    struct Case {
+        const char* name;
+        std::string arguments;
+        int exitCode;
+        const char* onOut; // nullptr: standard output stays empty
+        const char* onErr;
+    } cases[] = {
+        {"help", "--help", 0, "usage: archicad-sim-", nullptr},
+        {"help names the actions", module + "-h", 0, "@fail CALL [ERROR]", nullptr},
+        {"an unknown option", module + "--bogus", 64, nullptr, "usage: archicad-sim-"},
+        {"an option without its value", "--addon", 64, nullptr, "usage: archicad-sim-"},
+        {"two sessions", module + "a b", 64, nullptr, "usage: archicad-sim-"},
+        {"no such deliverable", "--addon /nonexistent/Quillane.so", 2, nullptr, "cannot load /nonexistent"},
+        {"no such session", module + "/nonexistent/session.txt", 66, nullptr, "cannot read /nonexistent"},
+        {"a folder as the session", module + Quoted(fs::temp_directory_path().string()), 66, nullptr,
+         "cannot read"},
+        {"a file as the machine's folder", module + "--root " + Quoted(notAFolder.path), 73, nullptr,
+         "cannot use"},
+    };
+    for (const Case& c : cases) {
+        SplitRun run = RunSplit(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name << "\n" << run.err;
+        if (c.onOut == nullptr)
+            EXPECT_EQ(run.out, "") << c.name;
+        else
+            EXPECT_TRUE(Holds(run.out, c.onOut)) << c.name << "\n" << run.out;
+        if (c.onErr == nullptr)
+            EXPECT_EQ(run.err, "") << c.name;
+        else
+            EXPECT_TRUE(Holds(run.err, c.onErr)) << c.name << "\n" << run.err;
+        EXPECT_FALSE(Holds(run.err, "loaded")) << c.name << "\n" << run.err;
+    }
+}
+
+TEST(ArchicadSim, SessionActionsMakeTheNextHostCallFail) {
+    const std::string listError = "{\"status\":\"ERR\",\"message\":\"element list error\"}";
+    SessionFile session("{\"verb\":\"GET-ALL\"}\n"
+                        "@fail ACAPI_Element_GetElemList\n"
+                        "{\"verb\":\"GET-ALL\"}\n"
+                        "{\"verb\":\"GET-ALL\"}\n"
+                        "@fail ACAPI_Element_GetElemList 0x810600CE\r\n"
+                        "@nothing at all\n"
+                        "@fail ACAPI_Element_GetElemList NOT_A_CODE\n"
+                        "{\"verb\":\"GET-ALL\"}\n"
+                        "{\"verb\":\"GET-ALL\"}\n");
+    SplitRun run = RunSplit("--addon " + Quoted(TestSupport::ModulePath()) + " " + Quoted(session.path));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    // Actions are no requests: the Ids go on counting the requests alone.
+    EXPECT_EQ(run.out, Envelope("1", "null") + "\n" + Envelope("2", listError) + "\n" +
+                           Envelope("3", "null") + "\n" + Envelope("4", listError) + "\n" +
+                           Envelope("5", "null") + "\n");
+    EXPECT_TRUE(
+        Holds(run.err, "the next call of ACAPI_Element_GetElemList fails with APIERR_GENERAL (0x81060001)"))
+        << run.err;
+    EXPECT_TRUE(Holds(run.err, "fails with 0x810600CE")) << run.err;
+    EXPECT_TRUE(Holds(run.err, "unknown action '@nothing'")) << run.err;
+    EXPECT_TRUE(Holds(run.err, "ERROR 'NOT_A_CODE' is neither")) << run.err;
+    EXPECT_TRUE(Holds(run.err, "quit")) << run.err;
+}
 
 TEST(ArchicadSim, LoadsItsDeliverableUsesTheMenuAndQuits) {
     RunResult run = RunSim("--addon " + Quoted(TestSupport::ModulePath()));

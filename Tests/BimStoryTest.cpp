@@ -157,6 +157,16 @@ TEST_F(BimStoryTest, SynchronisationCases) {
          NoError,
          {{0, 0, u"ground"}},
          {"Info: Story change name to 'ground' success: 'Ground' #0"}},
+        {"names outside ASCII, from the host and from the request",
+         0,
+         {{0, u"\u00c9tage"}},
+         {{0, 0,
+           "Rez-de-chauss\xC3\xA9"
+           "e"}},
+         NoError,
+         {{0, 0, u"Rez-de-chauss\u00e9e"}},
+         {"Info: Story change name to 'Rez-de-chauss\xE9"
+          "e' success: '\xC9tage' #0"}},
         {"an insertion at another index than requested ends it",
          0,
          {{0, u""}, {3, u""}},

@@ -24,6 +24,13 @@ std::string Utf8(const std::u16string& text) {
     return GS::EncodeText(text, CC_UTF8);
 }
 
+std::string Repeat(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
 std::string Handle(HWND window) {
     return std::to_string(reinterpret_cast<intptr_t>(window));
 }
@@ -64,14 +71,109 @@ TEST_P(BrowserStart, TheFirstClickStartsTheBrowserHostAsConfigured) {
         EXPECT_FALSE(run.hadDirectory);
         EXPECT_EQ(run.show, SW_SHOWMAXIMIZED);
         EXPECT_EQ(run.mask, SEE_MASK_NOCLOSEPROCESS);
-        // The process handle is closed at once; the known folders' texts are freed.
-        EXPECT_TRUE(desk.processHandles.empty());
+        // The started process is held, and only it; the known folders' texts are freed.
+        ASSERT_EQ(desk.processHandles.size(), 1u);
+        EXPECT_EQ(desk.processHandles.begin()->second, Sim::GetBrowserHost().processId);
         EXPECT_EQ(desk.outstandingTaskMemory, 0);
         // The palette window now answers the bridge.
         EXPECT_NE(desk.windows.at(reinterpret_cast<uintptr_t>(PaletteWindow())).procedure, nullptr);
         EXPECT_EQ(Sim::GetBrowserHost().target, PaletteWindow());
         EXPECT_EQ(Request("1", "{}").size(), 1u);
+        // The unload gives the process back.
+        ASSERT_EQ(Sim::QuitArchicad(), NoError);
+        EXPECT_TRUE(desk.processHandles.empty());
     }
+}
+
+// The host closes the palette while the browser host runs: the browser host
+// must go with its window, or it would talk to nothing and the next click
+// would only raise it.
+TEST_P(BrowserStart, ClosingThePaletteClosesTheRunningBrowserHost) {
+    Connect(GetParam());
+    HWND oldBrowser = Browser().window;
+    Sim::SendPaletteMessage(APIPalMsg_ClosePalette);
+    const Sim::Desktop& desk = Sim::GetDesktop();
+    ASSERT_EQ(desk.posted.size(), 1u);
+    EXPECT_EQ(desk.posted[0].window, oldBrowser);
+    EXPECT_EQ(desk.posted[0].message, WM_CLOSE);
+    Sim::GetDesktop().DeliverPosted();
+    EXPECT_FALSE(Browser().Running());
+
+    Sim::SendPaletteMessage(APIPalMsg_OpenPalette);
+    Click();
+    EXPECT_EQ(Browser().starts, 2);
+    EXPECT_EQ(Browser().target, PaletteWindow());
+    EXPECT_EQ(Request("1", "{}").size(), 1u);
+    // Quitting closes the new host alone.
+    ASSERT_EQ(Sim::QuitArchicad(), NoError);
+    ASSERT_EQ(desk.posted.size(), 1u);
+    EXPECT_EQ(desk.posted[0].window, Browser().window);
+}
+
+// A host still starting was told the window that the host then closed: it
+// can never announce itself, so the next click starts one for the new palette.
+TEST_P(BrowserStart, AStartForAClosedPaletteIsGivenUp) {
+    Start(GetParam());
+    UseMenu();
+    Browser().announceOnStart = false;
+    Click();
+    Sim::SendPaletteMessage(APIPalMsg_ClosePalette);
+    EXPECT_TRUE(Sim::GetDesktop().posted.empty());
+    Sim::SendPaletteMessage(APIPalMsg_OpenPalette);
+    Browser().announceOnStart = true;
+    Click();
+    EXPECT_EQ(Browser().starts, 2);
+    EXPECT_EQ(Browser().target, PaletteWindow());
+    EXPECT_EQ(Request("1", "{}").size(), 1u);
+}
+
+TEST_P(BrowserStart, AHostThatEndedBeforeItsAnnouncementLeavesTheButtonWorking) {
+    Start(GetParam());
+    UseMenu();
+    Browser().announceOnStart = false;
+    Click();
+    // While it runs without having announced, a click does nothing.
+    Click();
+    EXPECT_EQ(Browser().starts, 1);
+    Browser().CloseByUser();
+    Browser().announceOnStart = true;
+    Click();
+    EXPECT_EQ(Browser().starts, 2);
+    EXPECT_EQ(Request("1", "{}").size(), 1u);
+    EXPECT_EQ(Sim::GetDesktop().processHandles.size(), 1u);
+}
+
+int impostorCopies = 0;
+
+LRESULT ImpostorWindowProc(HWND, UINT message, WPARAM, LPARAM) {
+    if (message == WM_COPYDATA)
+        ++impostorCopies;
+    return 0;
+}
+
+// Without a process handle the earlier host's id must not stay: a program
+// that Windows gives that id later could announce itself as the browser host.
+TEST_P(BrowserStart, AStartWithoutAProcessKeepsNoEarlierId) {
+    Connect(GetParam());
+    DWORD earlier = Browser().processId;
+    Browser().CloseByUser();
+    Sim::GetDesktop().withholdProcessHandle = true;
+    Click();
+    EXPECT_EQ(Browser().starts, 2);
+    EXPECT_TRUE(Request("1", "{}").empty());
+
+    impostorCopies = 0;
+    HWND impostor = Sim::GetDesktop().CreateWindow(earlier, ImpostorWindowProc, "a later program");
+    UINT tag = RegisterWindowMessageA("Quillane Pelisto ApplicationBridge");
+    for (std::string text : {"hwnd:" + Handle(impostor), std::string(R"({"Id":"1","Request":"{}"})")})
+        Browser().SendPayloadFrom(impostor, tag, text.c_str(), static_cast<DWORD>(text.size() + 1));
+    EXPECT_EQ(impostorCopies, 0);
+
+    // Nothing to wait for holds the button: the next click starts a host it can check.
+    Sim::GetDesktop().withholdProcessHandle = false;
+    Click();
+    EXPECT_EQ(Browser().starts, 3);
+    EXPECT_EQ(Request("2", "{}").size(), 1u);
 }
 
 class BrowserProcessTest : public TestSupport::BridgeFixture {
@@ -230,6 +332,18 @@ TEST_F(BrowserProcessTest, RefusesConfigValuesThatWouldSteerThePaths) {
         {"browser=1.0\x01", false},
         {"plugin=Orvo 2.0 (beta)", true},
         {"browser=1.2.3-rc1", true},
+        // Characters that Windows refuses in a folder name.
+        {"plugin=C:Orvo", false},
+        {"plugin=Orvo*", false},
+        {"plugin=Orvo?", false},
+        {"plugin=<Orvo>", false},
+        {"browser=1|2", false},
+        {"plugin=" + std::string(64, 'a'), true},
+        {"plugin=" + std::string(65, 'a'), false},
+        {"browser=" + std::string(65, '1'), false},
+        // Characters, not bytes, count: 64 two-byte letters kept in UTF-8 fit.
+        {"plugin=" + Repeat("\xD0\x9F", 64), true},
+        {"plugin=" + Repeat("\xD0\x9F", 65), false},
     };
     for (const Case& c : cases) {
         Sim::Host::Reset();

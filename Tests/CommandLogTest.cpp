@@ -36,6 +36,71 @@ TEST_F(CommandLogTest, LogCutsLinesAt511Characters) {
     EXPECT_EQ(TestSupport::LogLines()[1], std::string(511, 'y'));
 }
 
+// Writers hand in UTF-8, whether the text came from a request or from the
+// host; every channel shows it in the window's code page, the same way.
+TEST_F(CommandLogTest, EveryChannelShowsTheSameCharactersInTheWindowsCodePage) {
+    struct Case {
+        const char* name;
+        std::string utf8;
+        std::string shown;
+    } cases[] = {
+        {"ASCII", "plain", "plain"},
+        {"Western letters", "H\xC3\xB6he \xC3\xA9t\xC3\xA9", "H\xF6he \xE9t\xE9"},
+        {"the euro sign", "\xE2\x82\xAC 5", "\x80 5"},
+        {"beyond the code page", "\xD0\x9F\xD0\xB0", "??"},
+        {"bytes that are no UTF-8", "a\xFF", "a?"},
+    };
+    AddOnGlobals().verboseMode = true;
+    for (const Case& c : cases) {
+        Sim::Host::Reset();
+        ClearLog();
+        ShowReport(c.utf8.c_str());
+        VerboseReport(c.utf8.c_str());
+        ShowReportF("%s", c.utf8.c_str());
+        LogAndReport("%s", c.utf8.c_str());
+        DebugLog("%s", c.utf8.c_str());
+        EXPECT_EQ(TestSupport::ReportLines(), std::vector<std::string>(4, c.shown)) << c.name;
+        EXPECT_EQ(Sim::GetOutput().debugLines, std::vector<std::string>{c.shown}) << c.name;
+        // The log keeps the characters themselves until they are shown.
+        Log("%s", c.utf8.c_str());
+        LogStart(GS::UniString(c.utf8.c_str(), CC_UTF8));
+        ASSERT_EQ(CommandLog().GetSize(), 5u) << c.name;
+        EXPECT_EQ(CommandLog()[0], GS::UniString(c.utf8.c_str(), CC_UTF8)) << c.name;
+        EXPECT_EQ(CommandLog()[3], GS::UniString((c.utf8 + " Start").c_str(), CC_UTF8)) << c.name;
+        ShowCommandLog(GS::UniString("Export"));
+        ASSERT_EQ(Sim::GetOutput().windows.size(), 1u) << c.name;
+        EXPECT_EQ(Sim::GetOutput().windows[0].text,
+                  c.shown + "\n" + c.shown + "\n" + Dashes + "\n" + c.shown + " Start\n" + Dashes + "\n")
+            << c.name;
+        EXPECT_EQ(TestSupport::ReportLines()[5], c.shown) << c.name;
+    }
+}
+
+TEST_F(CommandLogTest, TheCutFallsBeforeAWholeCharacter) {
+    const std::string e = "\xC3\xA9", euro = "\xE2\x82\xAC", face = "\xF0\x9F\x98\x80";
+    struct Case {
+        std::string text;
+        std::string kept;
+    } cases[] = {
+        {std::string(509, 'a') + e + "z", std::string(509, 'a') + e},
+        {std::string(510, 'a') + e, std::string(510, 'a')},
+        {std::string(508, 'a') + euro + "z", std::string(508, 'a') + euro},
+        {std::string(509, 'a') + euro, std::string(509, 'a')},
+        {std::string(510, 'a') + euro, std::string(510, 'a')},
+        {std::string(508, 'a') + face, std::string(508, 'a')},
+        {std::string(507, 'a') + face + "z", std::string(507, 'a') + face},
+        // A run of stray continuation bytes is no character: it is cut where it stands.
+        {std::string(600, '\x80'), std::string(511, '\x80')},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FormatLogLine("%s", c.text.c_str()), c.kept) << c.text.size();
+        ClearLog();
+        Log("%s", c.text.c_str());
+        ASSERT_EQ(CommandLog().GetSize(), 1u);
+        EXPECT_EQ(CommandLog()[0], GS::UniString(c.kept.c_str(), CC_UTF8)) << c.text.size();
+    }
+}
+
 TEST_F(CommandLogTest, TextsWithPercentPassThroughUnchanged) {
     const char* text = "100% done %s %d %n";
     ShowReport(text);
@@ -111,6 +176,39 @@ TEST_F(CommandLogTest, WindowWritingRestoresTheCurrentDatabase) {
     EXPECT_EQ(now.typeID, layout.typeID);
     EXPECT_EQ(now.index, 7);
     EXPECT_EQ(Sim::CallCount("CDAT"), 3);
+}
+
+// A failed call around the window's text leaves the user's current database as it was.
+TEST_F(CommandLogTest, WindowWritingFailuresLeaveTheCurrentDatabaseAlone) {
+    struct Case {
+        const char* call;
+        std::string text;
+    } cases[] = {
+        {"GDAT", "first\nsecond\n"},
+        {"RWIN", "first\nsecond\n"},
+        {"CDAT", "first\nsecond\n"},
+        {"ATEX", "second\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        Sim::GetOutput().windows.clear();
+        API_DatabaseInfo layout = {};
+        layout.typeID = static_cast<API_DatabaseTypeID>(4);
+        layout.index = 7;
+        ACAPI_Database(APIDb_ChangeCurrentDatabaseID, &layout);
+        Log("first");
+        Log("second");
+        Sim::FailNext(c.call, APIERR_GENERAL);
+        ShowCommandLog(GS::UniString("Import"));
+        Sim::ClearFaults();
+        API_DatabaseInfo now = {};
+        ACAPI_Database(APIDb_GetCurrentDatabaseID, &now);
+        EXPECT_EQ(now.typeID, layout.typeID);
+        EXPECT_EQ(now.index, 7);
+        ASSERT_EQ(Sim::GetOutput().windows.size(), 1u);
+        EXPECT_EQ(Sim::GetOutput().windows[0].text, c.text);
+        EXPECT_TRUE(CommandLog().IsEmpty());
+    }
 }
 
 TEST_F(CommandLogTest, EmptyLogStillOpensAnEmptyWindow) {

@@ -43,6 +43,40 @@ TEST_F(HostUtilitiesTest, SuspendGroupsAreSwitchedOnAndRestored) {
     }
 }
 
+// A failed query or toggle never leaves the user's mode inverted.
+TEST_F(HostUtilitiesTest, SuspendGroupsSwitchOnlyWhatTheyKnowAndRestoreOnlyWhatWasSwitched) {
+    struct Case {
+        bool before;
+        const char* call;
+        int after; // calls of that name that go through first
+        bool during;
+        int toggles;
+        const char* line;
+    } cases[] = {
+        {false, "ISSG", 0, false, 0, "Error: APIEnv_IsSuspendGroupOnID: #APIERR_GENERAL"},
+        {true, "ISSG", 0, true, 0, "Error: APIEnv_IsSuspendGroupOnID: #APIERR_GENERAL"},
+        {false, "SUSP", 0, false, 1, "Error: APITool_SuspendGroups: #APIERR_GENERAL"},
+        // The toggle back fails: nothing more can be done than to say so.
+        {false, "SUSP", 1, true, 2, "Error: APITool_SuspendGroups: #APIERR_GENERAL"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.call) + (c.before ? " on" : " off") + std::to_string(c.after));
+        ClearLog();
+        Sim::GetDatabase().suspendGroups = c.before;
+        Sim::FailNext(c.call, APIERR_GENERAL, 1, c.after);
+        int toggles = Sim::CallCount("SUSP");
+        bool wasOn = false;
+        EnsureSuspendGroups(wasOn);
+        EXPECT_EQ(Sim::GetDatabase().suspendGroups, c.during);
+        RestoreSuspendGroups(wasOn);
+        EXPECT_EQ(Sim::GetDatabase().suspendGroups, c.after == 0 ? c.before : c.during);
+        EXPECT_EQ(Sim::CallCount("SUSP") - toggles, c.toggles);
+        EXPECT_EQ(CommandLog().GetSize(), 1u);
+        EXPECT_EQ(LastLogLine(), c.line);
+        Sim::ClearFaults();
+    }
+}
+
 TEST_F(HostUtilitiesTest, GuidFromText) {
     struct Case {
         const char* text;

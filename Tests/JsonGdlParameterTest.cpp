@@ -77,6 +77,62 @@ TEST_F(AttributeListTest, ValueKinds) {
         EXPECT_EQ(parameters[0].number, c.number) << c.value;
         EXPECT_EQ(parameters[0].stringRows, c.textRows) << c.value;
         EXPECT_EQ(parameters[0].numberRows, c.numberRows) << c.value;
+        const GdlValueKind kind = c.value[0] == '"'   ? GdlValueKind::Text
+                                  : c.value[0] == '[' ? GdlValueKind::Array
+                                                      : GdlValueKind::Number;
+        EXPECT_EQ(parameters[0].kind, kind) << c.value;
+    }
+}
+
+std::string Repeated(const std::string& item, size_t count) {
+    std::string text = "[";
+    for (size_t i = 0; i < count; ++i)
+        text += (i == 0 ? "" : ",") + item;
+    return text + "]";
+}
+
+// A table's cells are all allocated when it is written, so its rows, columns
+// and cells are bounded when it is read: short rows count as long as the longest.
+TEST_F(AttributeListTest, ArraysBeyondTheBoundsAreRefused) {
+    const std::string longRow = Repeated("1", 1001);
+    std::string uneven = "[" + longRow;
+    for (int i = 0; i < 999; ++i)
+        uneven += ",[]";
+    uneven += "]";
+    struct Case {
+        const char* label;
+        std::string value;
+        bool refused;
+    } cases[] = {
+        {"a row of 65535 numbers", Repeated("1", 65535), false},
+        {"a row of 65536 numbers", Repeated("1", 65536), true},
+        {"a row of 65536 texts", Repeated("\"a\"", 65536), true},
+        {"65535 rows", Repeated("[1]", 65535), false},
+        {"65536 rows", Repeated("[1]", 65536), true},
+        {"65536 rows of texts", Repeated("[\"a\"]", 65536), true},
+        {"1000 rows of 1000 cells", Repeated(Repeated("1", 1000), 1000), false},
+        {"1000 rows, the longest of 1001 cells", uneven, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Sim::GetOutput().reports.clear();
+        GS::Array<JsonGdlParameter> parameters;
+        std::string response = "untouched";
+        StatusCode status = ParseAttributeList(
+            TestSupport::ParseJson(
+                "{\"attributeList\":[{\"id\":\"q\",\"value\":1},{\"id\":\"p\",\"value\":" + c.value + "}]}"),
+            parameters, response);
+        if (!c.refused) {
+            EXPECT_EQ(status, StatusOk);
+            EXPECT_EQ(parameters.GetSize(), 2u);
+            continue;
+        }
+        EXPECT_EQ(status, StatusJsonFormatError);
+        EXPECT_EQ(response, "{\"status\":\"ERR\",\"message\":\"json attribute error\"}");
+        EXPECT_TRUE(parameters.IsEmpty());
+        EXPECT_EQ(TestSupport::ReportLines().back(),
+                  "Error: attribute p is malformed, its array is larger than 65535 rows, 65535 columns or "
+                  "1000000 cells.");
     }
 }
 

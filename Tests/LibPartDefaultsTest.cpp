@@ -31,6 +31,23 @@ JsonGdlParameter Text(const char* name, const char* text) {
     JsonGdlParameter p;
     std::strcpy(p.name, name);
     std::strcpy(p.text, text);
+    p.kind = GdlValueKind::Text;
+    return p;
+}
+
+JsonGdlParameter TextRows(const char* name, std::vector<std::vector<std::string>> rows) {
+    JsonGdlParameter p;
+    std::strcpy(p.name, name);
+    p.stringRows = std::move(rows);
+    p.kind = GdlValueKind::Array;
+    return p;
+}
+
+JsonGdlParameter NumberRows(const char* name, std::vector<std::vector<double>> rows) {
+    JsonGdlParameter p;
+    std::strcpy(p.name, name);
+    p.numberRows = std::move(rows);
+    p.kind = GdlValueKind::Array;
     return p;
 }
 
@@ -77,15 +94,12 @@ protected:
 };
 
 TEST_F(LibPartDefaultsTest, MakesThePartTheToolsDefaultWithTheRequestsValues) {
-    JsonGdlParameter labels;
-    std::strcpy(labels.name, "labels");
-    labels.stringRows = {{"a", "b"}, {"c"}};
-    JsonGdlParameter widths;
-    std::strcpy(widths.name, "widths");
-    widths.numberRows = {{900, 1000}};
-    GS::Array<JsonGdlParameter> parameters = {
-        Number("A", 900), Number("angle", 90), Text("Manufacturer", "Oak"), labels,
-        widths,           Number("missing", 1)};
+    GS::Array<JsonGdlParameter> parameters = {Number("A", 900),
+                                              Number("angle", 90),
+                                              Text("Manufacturer", "Oak"),
+                                              TextRows("labels", {{"a", "b"}, {"c"}}),
+                                              NumberRows("widths", {{900, 1000}}),
+                                              Number("missing", 1)};
     ASSERT_EQ(LoadLibPartDefaults(GS::UniString("Window 01.gsm"), GS::UniString("Glazing"), parameters),
               StatusOk);
 
@@ -125,30 +139,75 @@ TEST_F(LibPartDefaultsTest, MakesThePartTheToolsDefaultWithTheRequestsValues) {
               }));
 }
 
-// A text array given a number gets no rows; it stays an array parameter of the tool.
-TEST_F(LibPartDefaultsTest, AnArrayLeftWithoutRowsStaysAnArray) {
-    GS::Array<JsonGdlParameter> parameters = {Number("labels", 3)};
-    ASSERT_EQ(LoadLibPartDefaults(GS::UniString("Window 01"), GS::UniString(), parameters), StatusOk);
-    const Sim::LibPartParameter* labels = DefaultParameter(API_WindowID, "labels");
-    ASSERT_NE(labels, nullptr);
-    EXPECT_TRUE(labels->array);
-    EXPECT_EQ(labels->dim1, 0);
-    EXPECT_EQ(labels->dim2, 0);
-
-    API_Element element = {};
-    element.header.typeID = API_WindowID;
-    API_ElementMemo memo = {};
-    ASSERT_EQ(ACAPI_Element_GetDefaults(&element, &memo), NoError);
-    bool found = false;
-    for (Int32 i = 0; i < ParameterCount(memo.params); ++i) {
-        const API_AddParType& param = (*memo.params)[i];
-        if (std::strcmp(param.name, "labels") == 0) {
-            found = true;
-            EXPECT_EQ(param.typeMod, API_ParArray);
+// A value of another kind than its parameter is skipped with a warning; the
+// parameter keeps the part's value and the rest of the request is applied.
+TEST_F(LibPartDefaultsTest, AValueOfAnotherKindLeavesItsParameterAlone) {
+    const std::string warning = " parameter is not set, its value is of another kind; it keeps its value.";
+    struct Case {
+        JsonGdlParameter value;
+        const char* parameter;
+    } cases[] = {
+        {Text("A", "700"), "A"},
+        {Number("Manufacturer", 5), "Manufacturer"},
+        {Number("labels", 3), "labels"},
+        {Text("widths", "x"), "widths"},
+        {NumberRows("labels", {{1, 2}}), "labels"},
+        {TextRows("widths", {{"a"}}), "widths"},
+        {NumberRows("A", {{1}}), "A"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.parameter);
+        Sim::GetOutput().reports.clear();
+        GS::Array<JsonGdlParameter> parameters = {c.value, Number("angle", 45)};
+        ASSERT_EQ(LoadLibPartDefaults(GS::UniString("Window 01"), GS::UniString(), parameters), StatusOk);
+        const Sim::LibPartParameter* kept = DefaultParameter(API_WindowID, c.parameter);
+        ASSERT_NE(kept, nullptr);
+        const Sim::LibPartParameter* original = nullptr;
+        for (const Sim::LibPartParameter& p :
+             Sim::GetLibraries().Part(IndexOfPart("Window 01"))->parameters) {
+            if (p.name == c.parameter)
+                original = &p;
         }
+        ASSERT_NE(original, nullptr);
+        EXPECT_EQ(kept->array, original->array);
+        EXPECT_EQ(kept->dim1, original->dim1);
+        EXPECT_EQ(kept->dim2, original->dim2);
+        EXPECT_EQ(kept->texts, original->texts);
+        EXPECT_EQ(kept->numbers, original->numbers);
+        EXPECT_DOUBLE_EQ(DefaultParameter(API_WindowID, "angle")->numbers[0], 45);
+        std::vector<std::string> lines = TestSupport::ReportLines();
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "Warning: " + std::string(c.parameter) + warning),
+                  lines.end());
     }
-    EXPECT_TRUE(found);
-    ACAPI_DisposeElemMemoHdls(&memo);
+}
+
+// A table beyond what a host block holds is refused before anything is allocated,
+// and the tool's defaults stay as they were.
+TEST_F(LibPartDefaultsTest, AnArrayThatCannotBeWrittenFailsTheRequest) {
+    std::vector<std::vector<double>> square(1001, std::vector<double>(1000, 1.0));
+    struct Case {
+        const char* label;
+        JsonGdlParameter value;
+    } cases[] = {
+        {"more cells than the bound", NumberRows("widths", square)},
+        {"more columns than the bound", NumberRows("widths", {std::vector<double>(65536, 1.0)})},
+        {"more rows than the bound", TextRows("labels", std::vector<std::vector<std::string>>(65536, {"a"}))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Sim::GetOutput().reports.clear();
+        const Int32 before = Sim::GetToolbox().Defaults(API_WindowID).record.window.openingBase.libInd;
+        GS::Array<JsonGdlParameter> parameters = {Number("angle", 45), c.value};
+        EXPECT_EQ(LoadLibPartDefaults(GS::UniString("Window 01"), GS::UniString(), parameters),
+                  StatusParameterChangeError);
+        EXPECT_EQ(Sim::GetToolbox().Defaults(API_WindowID).record.window.openingBase.libInd, before);
+        EXPECT_EQ(DefaultParameter(API_WindowID, "angle"), nullptr);
+        std::vector<std::string> lines = TestSupport::ReportLines();
+        EXPECT_NE(std::find(lines.begin(), lines.end(),
+                            "Error: array parameter " + std::string(c.value.name) + " cannot be written."),
+                  lines.end());
+        EXPECT_TRUE(Sim::GetToolbox().settingsDialogs.empty());
+    }
 }
 
 TEST_F(LibPartDefaultsTest, TheSubtypeChoosesTheTool) {
@@ -280,6 +339,42 @@ TEST_F(LibPartUpdateTest, Failures) {
     EXPECT_EQ(UpdateLibPartElement("not a guid", "Lamp", "", {}), StatusElementDatabaseError);
     Sim::FailNext("ACAPI_CallUndoableCommand", APIERR_GENERAL);
     EXPECT_EQ(UpdateLibPartElement(id.c_str(), "Lamp", "", {}), StatusElementDatabaseError);
+}
+
+// A value of another kind is skipped with a warning; the other values are set.
+TEST_F(LibPartUpdateTest, AValueOfAnotherKindLeavesItsParameterAlone) {
+    API_Guid chair = Place(API_ObjectID, IndexOfPart("Chair"));
+    std::string id = APIGuidToString(chair).ToCStr().Str();
+    Sim::GetOutput().reports.clear();
+    ASSERT_EQ(UpdateLibPartElement(
+                  id.c_str(), "Chair", "",
+                  {Text("A", "700"), Number("Manufacturer", 5), Text("widths", "x"), Number("angle", 0.5)}),
+              StatusOk);
+    EXPECT_DOUBLE_EQ(StoredParameter(chair, "A")->numbers[0], 0.9);
+    EXPECT_EQ(StoredParameter(chair, "Manufacturer")->texts[0], u"Acme");
+    EXPECT_EQ(StoredParameter(chair, "widths")->numbers, (std::vector<double>{0.1, 0.2}));
+    EXPECT_DOUBLE_EQ(StoredParameter(chair, "angle")->numbers[0], 0.5);
+    const std::string warning = " parameter is not set, its value is of another kind; it keeps its value.";
+    EXPECT_EQ(TestSupport::ReportLines(),
+              (std::vector<std::string>{"Warning: A" + warning, "Warning: Manufacturer" + warning,
+                                        "Warning: widths" + warning}));
+}
+
+// An element or parameter list that can't be read is not changed: no undo step runs.
+TEST_F(LibPartUpdateTest, AnUnreadableElementIsNotChanged) {
+    API_Guid chair = Place(API_ObjectID, IndexOfPart("Chair"));
+    std::string id = APIGuidToString(chair).ToCStr().Str();
+    for (const char* call : {"ACAPI_Element_Get", "ACAPI_Element_GetMemo"}) {
+        Sim::GetOutput().reports.clear();
+        Sim::FailNext(call, APIERR_GENERAL);
+        EXPECT_EQ(UpdateLibPartElement(id.c_str(), "Lamp", "", {Number("A", 3)}), StatusElementDatabaseError)
+            << call;
+        EXPECT_TRUE(Sim::GetUndo().steps.empty()) << call;
+        EXPECT_EQ(Stored(chair).record.object.libInd, IndexOfPart("Chair")) << call;
+        EXPECT_DOUBLE_EQ(StoredParameter(chair, "A")->numbers[0], 0.9) << call;
+        EXPECT_EQ(TestSupport::ReportLines(),
+                  (std::vector<std::string>{std::string("Error: ") + call + ": #APIERR_GENERAL"}));
+    }
 }
 
 } // namespace

@@ -192,17 +192,27 @@ TEST_F(SelectionListingTest, OutcomesOfTheSelection) {
     EXPECT_EQ(Listing(StatusSelectionError), "unset");
 }
 
-TEST_F(SelectionListingTest, AFailedReadEndsTheListingWithWhatWasListed) {
+// An element that can't be read is left out with a warning; the rest is listed.
+TEST_F(SelectionListingTest, AnUnreadableElementIsSkippedAndTheRestListed) {
+    AddOnGlobals().verboseMode = true;
     Int32 stool = IndexOfPart("Stool");
     RememberLibPart(stool, "s");
     API_Guid first = Place(API_ObjectID, stool);
     API_Guid second = Place(API_ObjectID, stool);
-    Sim::Select({first, second});
+    API_Guid third = Place(API_ObjectID, stool);
+    Sim::Select({first, second, third});
     for (const char* call : {"ACAPI_Element_Get", "ACAPI_LibPart_Get"}) {
-        Sim::FailNext(call, APIERR_GENERAL, 1, 1);
+        Sim::GetOutput().reports.clear();
+        Sim::FailNext(call, APIERR_BADINDEX, 1, 1);
         Json::Value listed = TestSupport::ParseJson(Listing());
-        ASSERT_EQ(listed.size(), 1u) << call;
+        ASSERT_EQ(listed.size(), 2u) << call;
         EXPECT_EQ(listed[0]["archicadId"].asString(), APIGuidToString(first).ToCStr().Str());
+        EXPECT_EQ(listed[1]["archicadId"].asString(), APIGuidToString(third).ToCStr().Str());
+        EXPECT_EQ(
+            TestSupport::ReportLines(),
+            (std::vector<std::string>{"Warning: selected element " + APIGuidToString(second).ToCStr().Str() +
+                                      " is not listed, " + call + ": #APIERR_BADINDEX"}))
+            << call;
     }
 }
 

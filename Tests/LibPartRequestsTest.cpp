@@ -225,6 +225,11 @@ TEST_F(BatchUpdateTest, TheMessageNamesEveryItemsOutcome) {
         {Item(chair, "Chair", "{}"), " archicadId: " + Id(chair) + " attributeList is invalid"},
         {Item(chair, "Chair", "[{\"id\":5}]"), " archicadId: " + Id(chair) + " attributeList is invalid"},
         {Item(chair, "Missing", none), " archicadId: " + Id(chair) + " library download error"},
+        // Items that are no object fail as themselves.
+        {"5", " archicadId missing"},
+        {"\"UPDATE\"", " archicadId missing"},
+        {"[{\"archicadId\":\"x\"}]", " archicadId missing"},
+        {"null", " archicadId missing"},
         {"{\"archicadId\":\"" + Id(chair) + "\",\"verb\":\"UPDATE\",\"plainIntelligentObject\":{\"url\":\"" +
              Url("Chair.gsm") + "\"},\"attributeList\":[]}",
          " archicadId: " + Id(chair) + " library part error"},
@@ -252,6 +257,59 @@ TEST_F(BatchUpdateTest, AFailedChangeIsNamedAndLaterItemsGoOn) {
     EXPECT_DOUBLE_EQ(StoredParameter(chair, "A")->numbers[0], 0.9);
     EXPECT_DOUBLE_EQ(StoredParameter(door, "A")->numbers[0], 3);
     EXPECT_EQ(Answer("[]"), Ok);
+}
+
+// An item whose element or parameters can't be read fails before its undo step.
+TEST_F(BatchUpdateTest, AnUnreadableElementFailsItsItemAndLaterItemsGoOn) {
+    for (const char* call : {"ACAPI_Element_Get", "ACAPI_Element_GetMemo"}) {
+        Sim::GetUndo().steps.clear();
+        Sim::FailNext(call, APIERR_GENERAL);
+        EXPECT_EQ(Answer("[" + Item(chair, "Door", "[{\"id\":\"A\",\"value\":2}]") + "," +
+                         Item(door, "Door", "[{\"id\":\"A\",\"value\":3}]") + "]"),
+                  "{\"status\":\"ERR\",\"message\":\"2 object(s) in array, 1 object archicadId: " +
+                      Id(chair) + " element change failed, 2 object archicadId: " + Id(door) +
+                      " element changed successfully\"}")
+            << call;
+        EXPECT_EQ(Sim::GetUndo().steps.size(), 1u) << call;
+        EXPECT_EQ(Stored(chair).record.object.libInd, IndexOfPart("Chair")) << call;
+        EXPECT_DOUBLE_EQ(StoredParameter(chair, "A")->numbers[0], 0.9) << call;
+    }
+}
+
+// LOAD and the batch update name a URL alike: the same bytes on the wire and
+// the same file, whichever request comes first.
+TEST_F(BatchUpdateTest, AUrlOutsideAsciiNamesOneFileWhicheverRequestGivesIt) {
+    const std::string name = "St\xC3\xB3\xC5\x82-\xC5\x81"
+                             "awa.gsm";
+    WritePart(served, name,
+              PartFile("Stool", "9C9C1E52-1F44-4C3A-9D1B-2A7E5C0F9A11", ObjectSubtype, "object",
+                       EveryKindOfParameter));
+    server->ClearRequests();
+    const std::string item = "{\"archicadId\":\"" + Id(chair) +
+                             "\",\"verb\":\"UPDATE\",\"plainIntelligentObject\":{\"url\":\"" + Url(name) +
+                             "\",\"elementname\":\"Stool\"},\"attributeList\":[]}";
+    EXPECT_EQ(Answer("[" + item + "]"), Ok);
+    EXPECT_EQ(Answer("{\"verb\":\"LOAD\",\"plainIntelligentObject\":{\"url\":\"" + Url(name) +
+                     "\",\"elementname\":\"Stool\"},\"attributeList\":[]}"),
+              Ok);
+    std::vector<std::string> requests = server->Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].substr(0, requests[0].find('\t')), "/St%C3%B3%C5%82-%C5%81awa.gsm");
+    EXPECT_TRUE(Downloaded(name));
+    size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(AddOnGlobals().downloadFolderPath))
+        files += entry.path().filename().string().find("awa") != std::string::npos;
+    EXPECT_EQ(files, 1u);
+
+    // Fetched by LOAD first, the batch update finds the same file.
+    fs::remove(AddOnGlobals().downloadFolderPath + "/" + name);
+    server->ClearRequests();
+    EXPECT_EQ(Answer("{\"verb\":\"LOAD\",\"plainIntelligentObject\":{\"url\":\"" + Url(name) +
+                     "\",\"elementname\":\"Stool\"},\"attributeList\":[]}"),
+              Ok);
+    EXPECT_EQ(Answer("[" + item + "]"), Ok);
+    EXPECT_EQ(server->Requests().size(), 1u);
+    EXPECT_TRUE(Downloaded(name));
 }
 
 TEST_F(BatchUpdateTest, ListingsThroughTheBridge) {

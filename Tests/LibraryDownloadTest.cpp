@@ -14,11 +14,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 namespace fs = std::filesystem;
 using TestSupport::TestHttpServer;
@@ -96,8 +98,10 @@ protected:
         DownloadBounds().lowSpeedBytesPerSecond = 100;
         DownloadBounds().lowSpeedSeconds = 1;
         DownloadBounds().totalTimeoutSeconds = 20;
+        ASSERT_TRUE(StartLibraryDownloads());
     }
     void TearDown() override {
+        EndLibraryDownloads();
         DownloadBounds() = savedLimits;
         EXPECT_EQ(Sim::GetInternetSettings().outstandingGlobals, 0) << "WinHTTP strings not freed";
         HostFixture::TearDown();
@@ -353,7 +357,11 @@ TEST_F(LibraryDownloadTest, InitialisationAndOptionFailures) {
         {"curl_easy_setopt:" + std::to_string(CURLOPT_WRITEDATA), false, {UnknownOptionText()}, false},
         {"curl_easy_setopt:" + std::to_string(CURLOPT_PROXY), false, {UnknownOptionText()}, false},
         {"curl_easy_setopt:" + std::to_string(CURLOPT_PROTOCOLS_STR), false, {UnknownOptionText()}, false},
+        {"curl_easy_setopt:" + std::to_string(CURLOPT_NOSIGNAL), false, {UnknownOptionText()}, false},
+        {"curl_easy_setopt:" + std::to_string(CURLOPT_CONNECTTIMEOUT), false, {UnknownOptionText()}, false},
+        {"curl_easy_setopt:" + std::to_string(CURLOPT_LOW_SPEED_LIMIT), false, {UnknownOptionText()}, false},
         {"curl_easy_setopt:" + std::to_string(CURLOPT_LOW_SPEED_TIME), false, {UnknownOptionText()}, false},
+        {"curl_easy_setopt:" + std::to_string(CURLOPT_TIMEOUT_MS), false, {UnknownOptionText()}, false},
         {"curl_easy_setopt:" + std::to_string(CURLOPT_MAXFILESIZE_LARGE),
          false,
          {UnknownOptionText()},
@@ -365,8 +373,14 @@ TEST_F(LibraryDownloadTest, InitialisationAndOptionFailures) {
         std::error_code ec;
         fs::remove(folder + "/Door.gsm", ec);
         Sim::FailNext(c.fault, CURLE_UNKNOWN_OPTION);
+        // libcurl is set up once, when the add-on starts.
+        if (c.fault == "curl_global_init") {
+            EndLibraryDownloads();
+            EXPECT_FALSE(StartLibraryDownloads());
+        }
         IO::Location location;
         EXPECT_EQ(DownloadLibraryFile(http->Url("files/Door.gsm").c_str(), location), c.stored) << c.fault;
+        StartLibraryDownloads();
         EXPECT_EQ(fs::exists(folder + "/Door.gsm"), c.stored) << c.fault;
         EXPECT_EQ(Reports(), c.reports) << c.fault;
         EXPECT_EQ(http->Requests().empty(), !c.transfer) << c.fault;
@@ -375,6 +389,92 @@ TEST_F(LibraryDownloadTest, InitialisationAndOptionFailures) {
             EXPECT_EQ(http->Requests(), std::vector<std::string>{"/files/Door.gsm\t"});
         }
     }
+}
+
+// libcurl's global state is the host process's: the add-on sets it up once when
+// it starts and cleans it up when it is unloaded, never around a download.
+TEST_F(LibraryDownloadTest, LibcurlIsSetUpOnceForTheAddOnsLife) {
+    EndLibraryDownloads();
+    const int initsBefore = Sim::CallCount("curl_global_init");
+    const int cleanupsBefore = Sim::CallCount("curl_global_cleanup");
+    StartInProcessAddOn();
+    AddOnGlobals().downloadFolderPath = folder;
+    EXPECT_EQ(Sim::CallCount("curl_global_init") - initsBefore, 1);
+    IO::Location location;
+    EXPECT_TRUE(DownloadLibraryFile(http->Url("files/Door.gsm").c_str(), location));
+    EXPECT_TRUE(DownloadLibraryFile(http->Url("files/Window.gsm").c_str(), location));
+    EXPECT_EQ(Sim::CallCount("curl_global_init") - initsBefore, 1);
+    EXPECT_EQ(Sim::CallCount("curl_global_cleanup") - cleanupsBefore, 0);
+
+    EXPECT_EQ(Sim::QuitArchicad(), NoError);
+    EXPECT_EQ(Sim::CallCount("curl_global_cleanup") - cleanupsBefore, 1);
+    Sim::GetOutput().reports.clear();
+    EXPECT_FALSE(DownloadLibraryFile(http->Url("files/Door2.gsm").c_str(), location));
+    EXPECT_EQ(Reports(), std::vector<std::string>{"Webservice init failed."});
+}
+
+// A URL is UTF-8 from the request to the wire and to the file name: its bytes
+// outside ASCII go percent-encoded, and the file keeps the URL's characters,
+// also those that no 8-bit code page holds.
+TEST_F(LibraryDownloadTest, UrlsStayUtf8OnTheWireAndInTheFileName) {
+    const std::string name = "T\xC3\xBCr-\xC5\x81\xC4\x85ka.gsm";
+    const std::string served = serverRoot + "/www/files/" + name;
+    std::ofstream(served) << DoorPart;
+    const std::string url = http->Url("files/" + name);
+
+    GS::Array<GS::UniString> urls;
+    urls.Push(GS::UniString(url.c_str(), CC_UTF8));
+    EXPECT_TRUE(DownloadAndLoadLibraries(urls));
+    EXPECT_EQ(Targets(*http), std::vector<std::string>{"/files/T%C3%BCr-%C5%81%C4%85ka.gsm"});
+    EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{name});
+
+    // The batch update names the URL as UTF-8 text: the same file, not fetched again.
+    http->ClearRequests();
+    EXPECT_TRUE(DownloadAndLoadLibrary(url.c_str()));
+    EXPECT_TRUE(http->Requests().empty());
+    fs::remove(folder + "/" + name);
+    EXPECT_TRUE(DownloadAndLoadLibrary(url.c_str()));
+    EXPECT_EQ(Targets(*http), std::vector<std::string>{"/files/T%C3%BCr-%C5%81%C4%85ka.gsm"});
+    EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{name});
+
+    Sim::GetOutput().reports.clear();
+    IO::Location location;
+    EXPECT_FALSE(DownloadLibraryFile(http->Url("files/T\xFCr.gsm").c_str(), location));
+    EXPECT_EQ(Reports(),
+              std::vector<std::string>{"Library file name is not valid: the URL is no UTF-8 text."});
+    fs::remove(served);
+}
+
+// The downloads of one request share one deadline, the bound of one transfer:
+// a request naming many slow files holds ARCHICAD no longer than one would.
+TEST_F(LibraryDownloadTest, TheDownloadsOfOneRequestShareOneDeadline) {
+    DownloadBounds().lowSpeedBytesPerSecond = 1;
+    DownloadBounds().lowSpeedSeconds = 10;
+    DownloadBounds().totalTimeoutSeconds = 3;
+    GS::Array<GS::UniString> urls;
+    for (const char* file : {"paced/First.gsm", "paced/Second.gsm", "files/Door.gsm"})
+        urls.Push(GS::UniString(http->Url(file).c_str(), CC_UTF8));
+    {
+        DownloadDeadline deadline;
+        // Each file alone takes some 2 s, within the bound; the second passes the shared deadline.
+        EXPECT_FALSE(DownloadAndLoadLibraries(urls));
+        EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"First.gsm"});
+        ASSERT_EQ(Reports().size(), 1u);
+        EXPECT_EQ(Reports()[0].rfind("Operation timed out", 0), 0u) << Reports()[0];
+
+        // Once the deadline has passed, what is left fails at once, with the same report.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        Sim::GetOutput().reports.clear();
+        http->ClearRequests();
+        IO::Location location;
+        EXPECT_FALSE(DownloadLibraryFile(http->Url("files/Door.gsm").c_str(), location));
+        EXPECT_EQ(Reports(), std::vector<std::string>{curl_easy_strerror(CURLE_OPERATION_TIMEDOUT)});
+        EXPECT_TRUE(http->Requests().empty());
+    }
+    // The next request has a deadline of its own.
+    DownloadDeadline next;
+    IO::Location location;
+    EXPECT_TRUE(DownloadLibraryFile(http->Url("files/Door.gsm").c_str(), location));
 }
 
 TEST_F(LibraryDownloadTest, AFileThatCannotBeWrittenLeavesNothing) {

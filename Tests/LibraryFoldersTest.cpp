@@ -106,11 +106,12 @@ TEST_F(LibraryFoldersTest, CopyFilesIntoFolderCopiesReplacesAndSkips) {
 }
 
 TEST_F(LibraryFoldersTest, AFailedReplacementKeepsTheOlderFile) {
+    // The copy names the file it could not read, the rename the one it could not replace.
     const struct {
         const char* call;
         std::string line;
-    } cases[] = {{"IO::FileSystem::Copy", "File copy error: '"},
-                 {"IO::FileSystem::Rename", "File delete error: '"}};
+    } cases[] = {{"IO::FileSystem::Copy", "File copy error: '" + source + "/Old.gsm' #???"},
+                 {"IO::FileSystem::Rename", "File rename error: '" + target + "/Old.gsm' #???"}};
     for (const auto& c : cases) {
         ClearLog();
         WriteFile(source + "/Old.gsm", "fresh part");
@@ -122,7 +123,7 @@ TEST_F(LibraryFoldersTest, AFailedReplacementKeepsTheOlderFile) {
         EXPECT_EQ(CopyFilesIntoFolder(files, IO::Location(target.c_str())), IO::ErrIO) << c.call;
         EXPECT_EQ(ReadFile(target + "/Old.gsm"), "stale part") << c.call;
         EXPECT_EQ(FolderEntries(target), std::vector<std::string>{"Old.gsm"}) << c.call;
-        EXPECT_EQ(TestSupport::LogLines(), std::vector<std::string>{c.line + source + "/Old.gsm' #???"});
+        EXPECT_EQ(TestSupport::LogLines(), std::vector<std::string>{c.line});
     }
 }
 

@@ -103,7 +103,11 @@ TEST_F(RequestDispatcherTest, RequestTextsAndTheirResponses) {
         {R"([{"verb":"UPDATE"}])",
          "{\"status\":\"ERR\",\"message\":\"1 object(s) in array, 1 object archicadId missing\"}",
          {Arrived}},
-        {"[5]", StatusJson(9999), {Arrived}},
+        // An item that is no object fails as itself; the batch goes on.
+        {R"([5,{"verb":"UPDATE"},"x"])",
+         "{\"status\":\"ERR\",\"message\":\"3 object(s) in array, 1 object archicadId missing, 2 object "
+         "archicadId missing, 3 object archicadId missing\"}",
+         {Arrived}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Handle(c.request), c.response) << c.request.substr(0, 80);

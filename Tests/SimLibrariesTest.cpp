@@ -82,7 +82,14 @@ TEST_F(SimLibrariesTest, LoadingAFolderReadsItsPartFilesWithTheirParameters) {
 }
 
 TEST_F(SimLibrariesTest, FilesThatDontParseAreSkippedWithADebuggerLine) {
-    const char* const broken[] = {
+    // Nested deeper than the reader holds, and a table whose cell count wraps in 32 bits.
+    const std::string deep = "\n" + std::string(200000, '[');
+    const std::string wrapping =
+        R"({"name": "X", "guid": "6B9C1E52-1F44-4C3A-9D1B-2A7E5C0F9A11", "type": "door",
+            "parameters": [{"name": "A", "type": 2, "dim1": 65536, "dim2": 65536, "values": []}]})";
+    const std::string broken[] = {
+        deep,
+        wrapping,
         "not json",
         "[1]",
         R"({"guid": "6B9C1E52-1F44-4C3A-9D1B-2A7E5C0F9A11", "type": "door"})",
@@ -96,13 +103,29 @@ TEST_F(SimLibrariesTest, FilesThatDontParseAreSkippedWithADebuggerLine) {
             "parameters": [{"name": "A", "type": 99, "value": 1}]})",
     };
     int n = 0;
-    for (const char* text : broken)
+    for (const std::string& text : broken)
         WriteFile(folder + "/broken" + std::to_string(n++) + ".gsm", text);
     WriteFile(folder + "/good.gsm", DoorPart);
     ASSERT_EQ(LoadFolder(), NoError);
     ASSERT_EQ(Sim::GetLibraries().parts.size(), 1u);
     EXPECT_EQ(Sim::GetLibraries().parts[0].name, u"Door Panel 90");
     EXPECT_EQ(Sim::GetOutput().debugLines.size(), std::size(broken));
+}
+
+// The file location a part's record carries is counted until it is deleted,
+// so the fixture catches a location that the add-on does not release.
+TEST_F(SimLibrariesTest, FileLocationsHandedOutAreCounted) {
+    WriteFile(folder + "/door.gsm", DoorPart);
+    ASSERT_EQ(LoadFolder(), NoError);
+    const Int64 before = IO::OutstandingLocations();
+    API_LibPart part = {};
+    part.index = 1;
+    ASSERT_EQ(ACAPI_LibPart_Get(&part), NoError);
+    ASSERT_NE(part.location, nullptr);
+    EXPECT_EQ(part.location->NativePath(), folder + "/door.gsm");
+    EXPECT_EQ(IO::OutstandingLocations(), before + 1);
+    delete part.location;
+    EXPECT_EQ(IO::OutstandingLocations(), before);
 }
 
 TEST_F(SimLibrariesTest, ReloadReadsTheFoldersAgainInAStableOrder) {

@@ -42,6 +42,26 @@ bool LegalWindowsName(const std::string& name) {
 
 } // namespace
 
+namespace {
+Int64 gLocations = 0;
+}
+
+void* Location::operator new(size_t size) {
+    void* location = ::operator new(size);
+    ++gLocations;
+    return location;
+}
+
+void Location::operator delete(void* location) noexcept {
+    if (location != nullptr)
+        --gLocations;
+    ::operator delete(location);
+}
+
+Int64 OutstandingLocations() {
+    return gLocations;
+}
+
 GSErrCode Location::AppendToLocal(const Name& name) {
     std::string part = name.ToString().ToCStr(CC_UTF8).Str();
     if (!path.empty() && path.back() != '/')

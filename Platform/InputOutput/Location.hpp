@@ -39,12 +39,20 @@ public:
 
     const std::string& NativePath() const { return path; }
 
+    // Locations that the host hands out on the heap (a library part's file) are
+    // counted with the memory manager's handles, so a test sees one not released.
+    static void* operator new(size_t size);
+    static void operator delete(void* location) noexcept;
+
     bool operator==(const Location& other) const { return path == other.path; }
     bool operator!=(const Location& other) const { return path != other.path; }
 
 private:
     std::string path;
 };
+
+// Locations made with new and not yet deleted.
+Int64 OutstandingLocations();
 
 } // namespace IO
 

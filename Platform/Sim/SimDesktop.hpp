@@ -73,6 +73,9 @@ public:
     std::vector<PostedMessage> posted;
     std::vector<ShellExecution> executions;
     HWND foreground = nullptr;
+    // ShellExecuteExW starts the program but hands out no process handle, as
+    // Windows does when the shell passes the start on to a running program.
+    bool withholdProcessHandle = false;
     DWORD lastError = 0;
 
     // Implementation state of the Windows calls.

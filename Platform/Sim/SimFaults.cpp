@@ -72,4 +72,21 @@ int CallCount(const std::string& call) {
     return it == calls.end() ? 0 : it->second;
 }
 
+bool ErrorCodeByName(const std::string& name, GSErrCode& code) {
+    struct Entry {
+        const char* name;
+        GSErrCode code;
+    };
+#define API_ERROR_ENTRY(errorName, value) {#errorName, errorName},
+    static const Entry entries[] = {API_ERROR_CODES(API_ERROR_ENTRY)};
+#undef API_ERROR_ENTRY
+    for (const Entry& entry : entries) {
+        if (name == entry.name) {
+            code = entry.code;
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace Sim

@@ -22,6 +22,9 @@ void ClearFaults();
 // How often the call was made since the host was reset.
 int CallCount(const std::string& call);
 
+// The code of an ARCHICAD API error by its name ("APIERR_GENERAL").
+bool ErrorCodeByName(const std::string& name, GSErrCode& code);
+
 } // namespace Sim
 
 #endif

@@ -7,6 +7,7 @@
 #include <json/json.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -86,9 +87,11 @@ bool ReadParameter(const Json::Value& item, LibPartParameter& parameter, std::st
         const Json::Value& values = item["values"];
         const Json::Value& dim1 = item["dim1"];
         const Json::Value& dim2 = item["dim2"];
+        // The cell count in 64 bits: a product that wraps in 32 would pass with few
+        // values and ask for the whole table later.
         if (!dim1.isInt() || !dim2.isInt() || dim1.asInt() < 1 || dim2.asInt() < 1 || !values.isArray() ||
-            values.size() !=
-                static_cast<Json::ArrayIndex>(dim1.asInt()) * static_cast<Json::ArrayIndex>(dim2.asInt())) {
+            static_cast<uint64_t>(values.size()) !=
+                static_cast<uint64_t>(dim1.asInt()) * static_cast<uint64_t>(dim2.asInt())) {
             error = "array parameter " + parameter.name + " does not match its dimensions";
             return false;
         }
@@ -204,7 +207,17 @@ void Libraries::Load() {
         for (const fs::path& file : files) {
             LibPart part;
             std::string error;
-            if (!ReadLibPartFile(file.string(), part, error)) {
+            bool read = false;
+            // Whatever makes a file unreadable (a nesting deeper than the reader
+            // holds, memory) skips that file only, as a broken file in a real library.
+            try {
+                read = ReadLibPartFile(file.string(), part, error);
+            } catch (const std::exception& e) {
+                error = std::string("cannot be read: ") + e.what();
+            } catch (...) {
+                error = "cannot be read";
+            }
+            if (!read) {
                 GetOutput().Debug("Library part skipped: " + file.string() + " " + error + "\n");
                 continue;
             }

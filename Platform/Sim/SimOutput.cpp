@@ -1,8 +1,19 @@
 #include "SimOutput.hpp"
 
+#include "UniString.hpp"
+
 #include <cstdio>
 
 namespace Sim {
+
+namespace {
+
+// The report window shows the system code page; the terminal reads UTF-8.
+std::string ForTerminal(const std::string& text) {
+    return GS::EncodeText(GS::DecodeText(text.data(), static_cast<USize>(text.size()), CC_Default), CC_UTF8);
+}
+
+} // namespace
 
 Output& GetOutput() {
     return Host::Get().Piece<Output>();
@@ -11,13 +22,14 @@ Output& GetOutput() {
 void Output::Report(const std::string& text, bool withDialog) {
     reports.push_back({text, withDialog});
     if (echo)
-        std::fprintf(stderr, "%s%s\n", withDialog ? "[report+dialog] " : "[report] ", text.c_str());
+        std::fprintf(stderr, "%s%s\n", withDialog ? "[report+dialog] " : "[report] ",
+                     ForTerminal(text).c_str());
 }
 
 void Output::Debug(const std::string& text) {
     debugLines.push_back(text);
     if (echo) {
-        std::fprintf(stderr, "[debugger] %s", text.c_str());
+        std::fprintf(stderr, "[debugger] %s", ForTerminal(text).c_str());
         if (text.empty() || text.back() != '\n')
             std::fputc('\n', stderr);
     }

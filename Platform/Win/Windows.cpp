@@ -224,7 +224,7 @@ BOOL ShellExecuteExW(SHELLEXECUTEINFOW* info) {
     process.show = info->nShow;
     desk.processes[process.id] = process;
     info->hProcess = nullptr;
-    if ((info->fMask & SEE_MASK_NOCLOSEPROCESS) != 0) {
+    if ((info->fMask & SEE_MASK_NOCLOSEPROCESS) != 0 && !desk.withholdProcessHandle) {
         uintptr_t handle = desk.nextHandle;
         desk.nextHandle += 4;
         desk.processHandles[handle] = process.id;
@@ -247,6 +247,17 @@ DWORD GetProcessId(HANDLE process) {
     if (it == handles.end())
         return Fail(ERROR_INVALID_HANDLE);
     return it->second;
+}
+
+DWORD WaitForSingleObject(HANDLE handle, DWORD) {
+    Sim::Desktop& desk = Desk();
+    auto it = desk.processHandles.find(reinterpret_cast<uintptr_t>(handle));
+    if (Sim::CheckFault("WaitForSingleObject") || it == desk.processHandles.end()) {
+        Fail(ERROR_INVALID_HANDLE);
+        return WAIT_FAILED;
+    }
+    const Sim::Process* process = desk.FindProcess(it->second);
+    return process == nullptr || !process->running ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
 }
 
 BOOL CloseHandle(HANDLE handle) {

@@ -142,6 +142,10 @@ struct SHELLEXECUTEINFOW {
     HANDLE hProcess;
 };
 
+constexpr DWORD WAIT_OBJECT_0 = 0x00000000;
+constexpr DWORD WAIT_TIMEOUT = 0x00000102;
+constexpr DWORD WAIT_FAILED = 0xFFFFFFFF;
+
 constexpr DWORD GET_MODULE_HANDLE_EX_FLAG_PIN = 0x00000001;
 constexpr DWORD GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT = 0x00000002;
 constexpr DWORD GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS = 0x00000004;
@@ -173,6 +177,9 @@ void SetLastError(DWORD error);
 BOOL ShellExecuteExW(SHELLEXECUTEINFOW* info);
 DWORD GetProcessId(HANDLE process);
 BOOL CloseHandle(HANDLE handle);
+// WAIT_OBJECT_0 once the process has ended; the stand-in never blocks, so a
+// running process gives WAIT_TIMEOUT whatever the time-out.
+DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
 BOOL GetModuleHandleExW(DWORD flags, LPCWSTR moduleName, HMODULE* module);
 DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size);
 HRESULT SHGetKnownFolderPath(REFKNOWNFOLDERID folderId, DWORD flags, HANDLE token, PWSTR* path);

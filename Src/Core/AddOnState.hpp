@@ -21,6 +21,8 @@ struct AddOnState {
     std::string downloadFolderPath;
     HWND browserWindow = nullptr;
     DWORD browserProcessId = 0;
+    // The started browser host's process, held until a new start or the unload.
+    HANDLE browserProcess = nullptr;
     // The palette window's own procedure, replaced by the bridge's on the first click.
     WNDPROC previousWindowProc = nullptr;
     // The palette window whose procedure that was.

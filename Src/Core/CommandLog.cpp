@@ -22,38 +22,64 @@ GS::Array<GS::UniString>& Lines() {
     return lines;
 }
 
+// Room beyond the 511 bytes of a line for the rest of a character cut there.
+constexpr size_t FormatBufferSize = LineBufferSize + 4;
+
+// At most 511 bytes, cut before a whole character so no line ends in half of one.
 std::string FormatV(const char* format, va_list args) {
-    char buffer[LineBufferSize];
+    char buffer[FormatBufferSize];
     int written = std::vsnprintf(buffer, sizeof(buffer), format, args);
     if (written < 0)
-        buffer[0] = '\0';
-    return buffer;
+        return {};
+    size_t length = std::min(static_cast<size_t>(written), sizeof(buffer) - 1);
+    return std::string(buffer, WholeUtf8Prefix(buffer, length, LineBufferSize - 1));
+}
+
+// Lines are UTF-8 from their writers to here; the report window, the text
+// window and the debugger take the system code page. This is the one place
+// where a line changes its encoding.
+std::string InWindowEncoding(const GS::UniString& line) {
+    return line.ToCStr(CC_Default).Str();
+}
+
+std::string InWindowEncoding(const char* utf8) {
+    return InWindowEncoding(GS::UniString(utf8 != nullptr ? utf8 : "", CC_UTF8));
+}
+
+void WriteReport(const std::string& windowText, bool withDialog) {
+    ACAPI_WriteReport("%s", withDialog, windowText.c_str());
 }
 
 void Append(const std::string& line) {
-    Lines().Push(GS::UniString(line.c_str(), CC_Default));
+    Lines().Push(GS::UniString(line.c_str(), CC_UTF8));
 }
 
 void Frame(const GS::UniString& operationName, const char* format) {
     LogSeparator();
-    Log(format, operationName.ToCStr(CC_Default).Get());
+    Log(format, operationName.ToCStr(CC_UTF8).Get());
     LogSeparator();
 }
 
+// The user's current database is put back afterwards. When it can't be read it
+// is not switched at all: a database switched blind could not be put back.
 void WriteLinesToWindow(const API_WindowInfo& identity) {
     API_DatabaseInfo remembered = {};
-    ACAPI_Database(APIDb_GetCurrentDatabaseID, &remembered);
+    const bool known = ACAPI_Database(APIDb_GetCurrentDatabaseID, &remembered) == NoError;
     API_WindowInfo window = identity;
     ACAPI_Database(APIDb_ResetCurrentWindowID, &window);
-    API_DatabaseInfo floorPlan = {};
-    floorPlan.typeID = APIWind_FloorPlanDatabase;
-    ACAPI_Database(APIDb_ChangeCurrentDatabaseID, &floorPlan);
+    bool switched = false;
+    if (known) {
+        API_DatabaseInfo floorPlan = {};
+        floorPlan.typeID = APIWind_FloorPlanDatabase;
+        switched = ACAPI_Database(APIDb_ChangeCurrentDatabaseID, &floorPlan) == NoError;
+    }
     for (const GS::UniString& line : Lines()) {
         // The line feed is added beyond the line's 511 characters, so no line loses its end.
-        std::string text = line.ToCStr(CC_Default).Str() + "\n";
+        std::string text = InWindowEncoding(line) + "\n";
         ACAPI_Database(APIDb_AddTextWindowContentID, &window, const_cast<char*>(text.c_str()));
     }
-    ACAPI_Database(APIDb_ChangeCurrentDatabaseID, &remembered);
+    if (switched)
+        ACAPI_Database(APIDb_ChangeCurrentDatabaseID, &remembered);
 }
 
 #if AC_VERSION < 22
@@ -90,12 +116,12 @@ std::string FormatLogLine(const char* format, ...) {
 }
 
 void ShowReport(const char* text) {
-    ACAPI_WriteReport("%s", true, text ? text : "");
+    WriteReport(InWindowEncoding(text), true);
 }
 
 void VerboseReport(const char* text) {
     if (AddOnGlobals().verboseMode)
-        ACAPI_WriteReport("%s", false, text ? text : "");
+        WriteReport(InWindowEncoding(text), false);
 }
 
 void ShowReportF(const char* format, ...) {
@@ -121,7 +147,7 @@ void DebugLog(const char* format, ...) {
     va_start(args, format);
     std::string line = FormatV(format, args);
     va_end(args);
-    OutputDebugStringA(line.c_str());
+    OutputDebugStringA(InWindowEncoding(line.c_str()).c_str());
 }
 
 void Log(const char* format, ...) {
@@ -173,7 +199,7 @@ const GS::Array<GS::UniString>& CommandLog() {
 
 void ShowLogWindow(const GS::UniString& title, const GS::UniString& operationName) {
     for (const GS::UniString& line : Lines())
-        ACAPI_WriteReport("%s", false, line.ToCStr(CC_Default).Get());
+        WriteReport(InWindowEncoding(line), false);
 
     API_NewWindowPars windowPars = {};
     windowPars.typeID = APIWind_MyTextID;
@@ -192,7 +218,7 @@ void ShowLogWindow(const GS::UniString& title, const GS::UniString& operationNam
     CopyToHostField(windowTitle, windowPars.wFile);
 
     GSErrCode err = ACAPI_Database(APIDb_NewWindowID, &windowPars);
-    std::string idText = userRefId.ToUniString().ToCStr(CC_Default).Str();
+    std::string idText = userRefId.ToUniString().ToCStr(CC_UTF8).Str();
     if (err == APIERR_WINDEXIST) {
         ShowReportF("API window with userRefId %s already exists.", idText.c_str());
     } else if (err != NoError) {
@@ -208,7 +234,7 @@ void ShowLogWindow(const GS::UniString& title, const GS::UniString& operationNam
 
 void ShowLogWindow(const GS::UniString& title, const GS::UniString& operationName) {
     for (const GS::UniString& line : Lines())
-        ACAPI_WriteReport("%s", false, line.ToCStr(CC_Default).Get());
+        WriteReport(InWindowEncoding(line), false);
 
     Int32 slot = FreeWindowSlot();
     API_NewWindowPars windowPars = {};

@@ -10,7 +10,11 @@
 
 #define LOG_PRINTF(fmtIndex, argIndex) __attribute__((format(printf, fmtIndex, argIndex)))
 
-// A line formatted printf-style into 512 bytes: at most 511 characters.
+// Every text handed to these writers is UTF-8; they convert it once, where it
+// leaves for the report window, the text window or the debugger.
+//
+// A line formatted printf-style into 512 bytes: at most 511 bytes, cut before
+// a whole character.
 std::string FormatLogLine(const char* format, ...) LOG_PRINTF(1, 2);
 
 // Texts are written unchanged; a '%' in them is no directive.

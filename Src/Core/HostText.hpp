@@ -27,10 +27,11 @@ inline size_t WholeUtf8Prefix(const char* bytes, size_t length, size_t limit) {
     if (length <= limit)
         return length;
     size_t cut = limit;
-    // Step back over continuation bytes to the lead byte of the cut character.
-    while (cut > 0 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80)
+    // Step back over continuation bytes to the lead byte of the cut character;
+    // a character has at most three, so a longer run is no character to keep whole.
+    while (cut > 0 && limit - cut < 3 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80)
         --cut;
-    return cut;
+    return (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80 ? limit : cut;
 }
 
 // Copies what fits before the terminating zero; the rest of the field is zeroed.

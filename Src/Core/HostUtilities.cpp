@@ -6,12 +6,15 @@
 
 namespace {
 
-void ToggleSuspendGroups() {
+GSErrCode ToggleSuspendGroups() {
 #if AC_VERSION >= 23
-    ACAPI_Element_Tool(GS::Array<API_Guid>(), APITool_SuspendGroups, nullptr);
+    GSErrCode err = ACAPI_Element_Tool(GS::Array<API_Guid>(), APITool_SuspendGroups, nullptr);
 #else
-    ACAPI_Element_Tool(nullptr, 0, APITool_SuspendGroups, nullptr);
+    GSErrCode err = ACAPI_Element_Tool(nullptr, 0, APITool_SuspendGroups, nullptr);
 #endif
+    if (err != NoError)
+        Log("Error: APITool_SuspendGroups: #%s", ApiErrorName(err));
+    return err;
 }
 
 } // namespace
@@ -23,11 +26,18 @@ GSErrCode GetDatabaseOffset(API_Coord& offset) {
     return err;
 }
 
+// The mode is toggled, never set: it is switched only when the query told that
+// it is off, and `wasOn` stays true unless it was switched here, so the restore
+// toggles back only what was switched and the user's mode is never inverted.
 void EnsureSuspendGroups(bool& wasOn) {
-    wasOn = false;
-    ACAPI_Environment(APIEnv_IsSuspendGroupOnID, &wasOn);
-    if (!wasOn)
-        ToggleSuspendGroups();
+    wasOn = true;
+    bool on = false;
+    if (GSErrCode err = ACAPI_Environment(APIEnv_IsSuspendGroupOnID, &on)) {
+        Log("Error: APIEnv_IsSuspendGroupOnID: #%s", ApiErrorName(err));
+        return;
+    }
+    if (!on && ToggleSuspendGroups() == NoError)
+        wasOn = false;
 }
 
 void RestoreSuspendGroups(bool wasOn) {

@@ -5,7 +5,8 @@
 #include <string>
 
 // Quotation mark and reverse solidus get a reverse solidus, control characters
-// below U+0020 become escapes; every other byte is copied unchanged.
+// below U+0020 become escapes; well-formed UTF-8 is copied unchanged, and each
+// ill-formed sequence becomes U+FFFD, so a strict JSON reader takes the result.
 std::string EscapeJsonString(const std::string& text);
 
 #endif

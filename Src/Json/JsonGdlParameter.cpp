@@ -2,6 +2,8 @@
 #include "Core/CommandLog.hpp"
 #include "Core/StatusJson.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -62,26 +64,31 @@ const Json::Value& FirstElement(const Json::Value& array) {
     return array.empty() ? null : array[0u];
 }
 
-bool ReadArrayValue(const Json::Value& value, JsonGdlParameter& parameter) {
+enum class ArrayReading { Read, UnknownKind, TooLarge };
+
+ArrayReading ReadRows(const Json::Value& value, JsonGdlParameter& parameter) {
     const Json::Value& first = FirstElement(value);
     if (first.isString()) {
         parameter.stringRows.push_back(TextRow(value));
-        return true;
+        return ArrayReading::Read;
     }
     if (IsScalarNumber(first)) {
         if (value.empty())
             parameter.numberRows.push_back({0.0});
         else
             parameter.numberRows.push_back(NumberRow(value));
-        return true;
+        return ArrayReading::Read;
     }
     if (!first.isArray())
-        return false;
+        return ArrayReading::UnknownKind;
+    // Checked before any row is read: a longer table is refused whatever it holds.
+    if (value.size() > MaxGdlTableRows)
+        return ArrayReading::TooLarge;
     const Json::Value& kind = FirstElement(first);
     if (kind.isString()) {
         for (const Json::Value& row : value)
             parameter.stringRows.push_back(row.isArray() ? StringsOnly(row) : std::vector<std::string>());
-        return true;
+        return ArrayReading::Read;
     }
     if (IsScalarNumber(kind)) {
         for (Json::ArrayIndex i = 0; i < value.size(); ++i) {
@@ -92,9 +99,31 @@ bool ReadArrayValue(const Json::Value& value, JsonGdlParameter& parameter) {
                 numbers.push_back(0.0);
             parameter.numberRows.push_back(numbers);
         }
-        return true;
+        return ArrayReading::Read;
     }
-    return false;
+    return ArrayReading::UnknownKind;
+}
+
+template <class Row> bool WithinTableBounds(const std::vector<Row>& rows) {
+    uint64_t columns = 0;
+    for (const Row& row : rows)
+        columns = std::max<uint64_t>(columns, row.size());
+    // Short rows are filled up to the longest, so the cells are rows times that.
+    return rows.size() <= MaxGdlTableRows && columns <= MaxGdlTableColumns &&
+           static_cast<uint64_t>(rows.size()) * columns <= MaxGdlTableCells;
+}
+
+ArrayReading ReadArrayValue(const Json::Value& value, JsonGdlParameter& parameter) {
+    ArrayReading reading = ReadRows(value, parameter);
+    if (reading == ArrayReading::Read &&
+        !(WithinTableBounds(parameter.stringRows) && WithinTableBounds(parameter.numberRows)))
+        reading = ArrayReading::TooLarge;
+    if (reading != ArrayReading::Read) {
+        parameter.stringRows.clear();
+        parameter.numberRows.clear();
+    }
+    parameter.kind = GdlValueKind::Array;
+    return reading;
 }
 
 } // namespace
@@ -132,13 +161,23 @@ StatusCode ParseAttributeList(const Json::Value& request, GS::Array<JsonGdlParam
             parameter.number = AsNumber(value);
             VerboseReportF("  *  name=%s / value=%g  *", parameter.name, parameter.number);
         } else if (value.isString()) {
+            parameter.kind = GdlValueKind::Text;
             if (!CopyField(value.asString(), parameter.text)) {
                 VerboseReportF("!! ERR with param %s, the text value is too long !!", parameter.name);
                 continue;
             }
             VerboseReportF("  *  name=%s / value=%s  *", parameter.name, parameter.text);
         } else if (value.isArray()) {
-            if (!ReadArrayValue(value, parameter)) {
+            ArrayReading reading = ReadArrayValue(value, parameter);
+            if (reading == ArrayReading::TooLarge) {
+                VerboseReportF("Error: attribute %s is malformed, its array is larger than %zu rows, %zu "
+                               "columns or %zu cells.",
+                               parameter.name, MaxGdlTableRows, MaxGdlTableColumns, MaxGdlTableCells);
+                parameters.Clear();
+                response = ErrorJson(AttributeError);
+                return StatusJsonFormatError;
+            }
+            if (reading == ArrayReading::UnknownKind) {
                 VerboseReportF("!! ERR with param %s, value type inside array is unknown !!", parameter.name);
                 continue;
             }
@@ -171,6 +210,7 @@ bool ReadBatchAttributeList(const Json::Value& attributeList, GS::Array<JsonGdlP
         if (IsScalarNumber(value)) {
             parameter.number = AsNumber(value);
         } else if (value.isString()) {
+            parameter.kind = GdlValueKind::Text;
             if (!CopyField(value.asString(), parameter.text))
                 continue;
         } else {

@@ -8,8 +8,13 @@
 
 #include <json/json.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
+
+// What the request gave: a number (null and booleans included), a text, or
+// rows of an array. A value is written only into a parameter of its kind.
+enum class GdlValueKind { Number, Text, Array };
 
 struct JsonGdlParameter {
     char name[64] = {};
@@ -17,7 +22,14 @@ struct JsonGdlParameter {
     double number = 0.0;
     std::vector<std::vector<std::string>> stringRows;
     std::vector<std::vector<double>> numberRows;
+    GdlValueKind kind = GdlValueKind::Number;
 };
+
+// Bounds of an array value: the host counts rows and columns in 16 bits, and a
+// table's cells are all allocated whatever the request held.
+constexpr size_t MaxGdlTableRows = 65535;
+constexpr size_t MaxGdlTableColumns = 65535;
+constexpr size_t MaxGdlTableCells = 1000000;
 
 // Reads the request's "attributeList" for LOAD and LOAD-MODULES; on failure the
 // response text is set to the error reply.

@@ -28,7 +28,12 @@ const char* TypeLine(API_ElemTypeID type) {
     }
 }
 
-void ApplyParameter(API_AddParType& param, const JsonGdlParameter& value) {
+// False when an array can't be written; the parameter then keeps its value.
+bool ApplyParameter(API_AddParType& param, const JsonGdlParameter& value) {
+    if (param.typeMod != API_ParSimple && param.typeMod != API_ParArray)
+        return true;
+    if (!AcceptsValue(param, value))
+        return true;
     if (param.typeMod == API_ParSimple) {
         if (param.typeID == APIParT_CString) {
             SetParameterText(param, value.text);
@@ -40,24 +45,28 @@ void ApplyParameter(API_AddParType& param, const JsonGdlParameter& value) {
             param.value.real =
                 param.typeID == APIParT_Length ? value.number * MetresPerMillimetre : value.number;
         }
-        return;
+        return true;
     }
-    if (param.typeMod != API_ParArray)
-        return;
     bool extended = false;
+    bool written = false;
     if (param.typeID == APIParT_CString) {
         VerboseReportF("  +  parameter for library part is found and set (name=%s ; value=[string array])",
                        value.name);
-        SetTextArray(param, value.stringRows, extended);
+        written = SetTextArray(param, value.stringRows, extended);
     } else {
         VerboseReportF("  +  parameter for library part is found and set (name=%s ; value=[numerical array])",
                        value.name);
-        SetNumberArray(param, value.numberRows, extended);
+        written = SetNumberArray(param, value.numberRows, extended);
+    }
+    if (!written) {
+        VerboseReportF("Error: array parameter %s cannot be written.", value.name);
+        return false;
     }
     if (extended)
         VerboseReportF("WARNING! Size of array parameter part was extended (param name=%s; "
                        "dimension1=%d; dimension2=%d)",
                        value.name, static_cast<int>(param.dim1), static_cast<int>(param.dim2));
+    return true;
 }
 
 } // namespace
@@ -111,8 +120,10 @@ StatusCode LoadLibPartDefaults(const GS::UniString& name, const GS::UniString& s
     memo->params = partParams;
 
     for (const JsonGdlParameter& value : parameters) {
-        if (API_AddParType* param = FindParameter(memo->params, value.name))
-            ApplyParameter(*param, value);
+        API_AddParType* param = FindParameter(memo->params, value.name);
+        // The defaults are changed whole or not at all.
+        if (param != nullptr && !ApplyParameter(*param, value))
+            return StatusParameterChangeError;
     }
 
     if (ACAPI_Element_ChangeDefaults(&element, &memo.Get(), &mask) != NoError) {

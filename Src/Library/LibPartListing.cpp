@@ -1,4 +1,6 @@
 #include "Library/LibPartListing.hpp"
+#include "Core/ApiErrorName.hpp"
+#include "Core/CommandLog.hpp"
 #include "Core/GdlParameterMemo.hpp"
 #include "Core/MemoHolder.hpp"
 #include "Library/LibPartCache.hpp"
@@ -146,6 +148,21 @@ Int32 LibraryIndexOf(const API_Element& element) {
     return element.header.typeID == API_ObjectID ? element.object.libInd : element.door.openingBase.libInd;
 }
 
+// A listed element as both listings give it: its id, its part's description and its values.
+Json::Value ListedItem(const API_Guid& guid, Json::Value plainIntelligentObject, Json::Value attributeList) {
+    Json::Value item;
+    item[ArchicadIdKey] = Utf8(APIGuidToString(guid));
+    item[ObjectKey] = std::move(plainIntelligentObject);
+    item[AttributeListKey] = std::move(attributeList);
+    return item;
+}
+
+// One element that can't be read is left out; the others are still listed.
+void ReportUnreadable(const API_Guid& guid, const char* call, GSErrCode err) {
+    VerboseReportF("Warning: selected element %s is not listed, %s: #%s", Utf8(APIGuidToString(guid)).c_str(),
+                   call, ApiErrorName(err));
+}
+
 struct LocationHolder {
     IO::Location* location = nullptr;
     ~LocationHolder() { delete location; }
@@ -191,13 +208,11 @@ StatusCode GetAllGdlElements(std::string& reply, const Json::Value& attributeFil
                 ListParameters(memo->params, listedBefore, &attributeFilterList, &matches);
             if (matches != attributeFilterList.size())
                 continue;
-            Json::Value item;
-            item[ArchicadIdKey] = Utf8(APIGuidToString(guid));
-            item[ObjectKey]["element_type"] = type.name;
-            item[ObjectKey]["platform"] = PlatformName;
-            item[ObjectKey]["lang"] = ListingLanguage;
-            item[AttributeListKey] = std::move(attributeList);
-            listed.append(std::move(item));
+            Json::Value object;
+            object["element_type"] = type.name;
+            object["platform"] = PlatformName;
+            object["lang"] = ListingLanguage;
+            listed.append(ListedItem(guid, std::move(object), std::move(attributeList)));
         }
     }
     reply = Write(listed);
@@ -219,15 +234,19 @@ StatusCode GetSelectedGdlElements(std::string& reply) {
             continue;
         API_Element element = {};
         element.header.guid = neig.guid;
-        if (ACAPI_Element_Get(&element) != NoError)
-            break;
+        if (GSErrCode err = ACAPI_Element_Get(&element)) {
+            ReportUnreadable(neig.guid, "ACAPI_Element_Get", err);
+            continue;
+        }
         API_LibPart libPart = {};
         libPart.index = LibraryIndexOf(element);
         LocationHolder location;
         GSErrCode err = ACAPI_LibPart_Get(&libPart);
         location.location = libPart.location;
-        if (err != NoError)
-            break;
+        if (err != NoError) {
+            ReportUnreadable(neig.guid, "ACAPI_LibPart_Get", err);
+            continue;
+        }
         if (location.location == nullptr || !IsInsideFolder(location.location->NativePath(), downloadFolder))
             continue;
         const LibPartSubcategory* record = FindLibPart(libPart.index);
@@ -237,12 +256,10 @@ StatusCode GetSelectedGdlElements(std::string& reply) {
         if (ACAPI_Element_GetMemo(neig.guid, &memo.Get(), GdlParametersMemoMask) != NoError)
             return StatusElementDatabaseError;
         Json::Value attributeList = ListParameters(memo->params, listedBefore, nullptr, nullptr);
-        Json::Value item;
-        item[ArchicadIdKey] = Utf8(APIGuidToString(neig.guid));
-        item[ObjectKey]["subcategory"] = record->subcategory;
-        item[ObjectKey]["platform"] = PlatformName;
-        item[AttributeListKey] = std::move(attributeList);
-        listed.append(std::move(item));
+        Json::Value object;
+        object["subcategory"] = record->subcategory;
+        object["platform"] = PlatformName;
+        listed.append(ListedItem(neig.guid, std::move(object), std::move(attributeList)));
     }
     reply = Write(listed);
     return StatusOk;

@@ -1,4 +1,5 @@
 #include "Library/LibPartParameters.hpp"
+#include "Core/CommandLog.hpp"
 #include "Core/HostText.hpp"
 
 #include "Core/GdlParameterMemo.hpp"
@@ -6,7 +7,9 @@
 #include "BM.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 
 std::string RecordName(const API_AddParType& param) {
     return std::string(param.name, strnlen(param.name, sizeof(param.name)));
@@ -21,68 +24,99 @@ API_AddParType* FindParameter(API_AddParType** params, const char* name) {
     return nullptr;
 }
 
+bool AcceptsValue(const API_AddParType& param, const JsonGdlParameter& value) {
+    const bool text = param.typeID == APIParT_CString;
+    bool accepted = false;
+    if (param.typeMod == API_ParArray)
+        accepted = value.kind == GdlValueKind::Array &&
+                   !(text ? value.stringRows.empty() : value.numberRows.empty());
+    else
+        accepted = value.kind == (text ? GdlValueKind::Text : GdlValueKind::Number);
+    if (!accepted)
+        VerboseReportF("Warning: %s parameter is not set, its value is of another kind; it keeps its value.",
+                       value.name);
+    return accepted;
+}
+
 void SetParameterText(API_AddParType& param, const char* utf8) {
     CopyToHostField(GS::UniString(utf8, CC_UTF8), param.value.uStr);
 }
 
 namespace {
 
-template <class Row> size_t LongestRow(const std::vector<Row>& rows) {
-    size_t longest = 0;
+template <class Row> uint64_t LongestRow(const std::vector<Row>& rows) {
+    uint64_t longest = 0;
     for (const Row& row : rows)
-        longest = std::max(longest, row.size());
+        longest = std::max<uint64_t>(longest, row.size());
     return longest;
 }
 
-bool ReplaceBlock(API_AddParType& param, const std::vector<char>& bytes, size_t dim1, size_t dim2) {
-    GSHandle block = BMAllocateHandle(static_cast<Int32>(bytes.size()), ALLOCATE_CLEAR, 0);
-    if (block == nullptr)
-        return false;
-    if (!bytes.empty())
-        std::memcpy(*block, bytes.data(), bytes.size());
+// The host sizes a block in 32 bits: a table must be within the request's
+// bounds and its block within that before anything is allocated.
+bool FitsBlock(uint64_t dim1, uint64_t dim2, uint64_t bytes) {
+    return dim1 <= MaxGdlTableRows && dim2 <= MaxGdlTableColumns && dim1 * dim2 <= MaxGdlTableCells &&
+           bytes <= static_cast<uint64_t>(std::numeric_limits<Int32>::max());
+}
+
+GSHandle NewBlock(uint64_t dim1, uint64_t dim2, uint64_t bytes) {
+    if (!FitsBlock(dim1, dim2, bytes))
+        return nullptr;
+    return BMAllocateHandle(static_cast<Int32>(bytes), ALLOCATE_CLEAR, 0);
+}
+
+void ReplaceBlock(API_AddParType& param, GSHandle block, uint64_t dim1, uint64_t dim2) {
     BMKillHandle(&param.value.array);
     param.value.array = block;
     param.dim1 = static_cast<Int32>(dim1);
     param.dim2 = static_cast<Int32>(dim2);
-    return true;
 }
 
 } // namespace
 
 bool SetTextArray(API_AddParType& param, const std::vector<std::vector<std::string>>& rows, bool& extended) {
     extended = false;
-    size_t dim2 = LongestRow(rows);
-    std::vector<char> bytes;
+    const uint64_t dim1 = rows.size(), dim2 = LongestRow(rows);
+    if (!FitsBlock(dim1, dim2, 0))
+        return false;
+    std::vector<std::u16string> cells;
+    cells.reserve(static_cast<size_t>(dim1 * dim2));
+    uint64_t units = 0;
     for (const auto& row : rows) {
-        for (size_t column = 0; column < dim2; ++column) {
-            std::u16string cell;
+        for (uint64_t column = 0; column < dim2; ++column) {
             if (column < row.size())
-                cell = GS::UniString(row[column].c_str(), CC_UTF8).ToU16();
-            else
+                cells.push_back(GS::UniString(row[column].c_str(), CC_UTF8).ToU16());
+            else {
+                cells.emplace_back();
                 extended = true;
-            cell.push_back(0);
-            const char* raw = reinterpret_cast<const char*>(cell.data());
-            bytes.insert(bytes.end(), raw, raw + cell.size() * sizeof(char16_t));
+            }
+            units += cells.back().size() + 1;
         }
     }
-    return ReplaceBlock(param, bytes, rows.size(), dim2);
+    GSHandle block = NewBlock(dim1, dim2, units * sizeof(char16_t));
+    if (block == nullptr)
+        return false;
+    // Each cell's text ends with a NUL, the texts packed one after another.
+    char16_t* at = reinterpret_cast<char16_t*>(*block);
+    for (const std::u16string& cell : cells) {
+        std::copy(cell.begin(), cell.end(), at);
+        at += cell.size() + 1;
+    }
+    ReplaceBlock(param, block, dim1, dim2);
+    return true;
 }
 
 bool SetNumberArray(API_AddParType& param, const std::vector<std::vector<double>>& rows, bool& extended) {
     extended = false;
-    size_t dim2 = LongestRow(rows);
-    std::vector<double> cells;
+    const uint64_t dim1 = rows.size(), dim2 = LongestRow(rows);
+    GSHandle block = NewBlock(dim1, dim2, dim1 * dim2 * sizeof(double));
+    if (block == nullptr)
+        return false;
+    double* cells = reinterpret_cast<double*>(*block);
     for (const auto& row : rows) {
-        for (size_t column = 0; column < dim2; ++column) {
-            if (column < row.size()) {
-                cells.push_back(row[column]);
-            } else {
-                cells.push_back(0.0);
-                extended = true;
-            }
-        }
+        std::copy(row.begin(), row.end(), cells);
+        extended = extended || row.size() < dim2;
+        cells += dim2;
     }
-    std::vector<char> bytes(reinterpret_cast<const char*>(cells.data()),
-                            reinterpret_cast<const char*>(cells.data() + cells.size()));
-    return ReplaceBlock(param, bytes, rows.size(), dim2);
+    ReplaceBlock(param, block, dim1, dim2);
+    return true;
 }

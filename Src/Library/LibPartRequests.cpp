@@ -27,7 +27,8 @@ std::string TextOr(const Json::Value& object, const char* key, const char* fallb
 
 // One item's outcome as its piece of the batch message; true when it succeeded.
 bool UpdateItem(const Json::Value& item, std::string& message) {
-    const Json::Value& archicadId = item["archicadId"];
+    // An item of another kind has no members; asking it for one would throw and lose the batch.
+    const Json::Value& archicadId = item.isObject() ? item["archicadId"] : Json::Value::nullSingleton();
     if (!archicadId.isString()) {
         message += " archicadId missing";
         return false;

@@ -1,4 +1,6 @@
 #include "Library/LibPartUpdate.hpp"
+#include "Core/ApiErrorName.hpp"
+#include "Core/CommandLog.hpp"
 #include "Core/GdlParameterMemo.hpp"
 #include "Core/MemoHolder.hpp"
 #include "Library/LibPartCache.hpp"
@@ -20,7 +22,11 @@ StatusCode UpdateLibPartElement(const char* archicadId, const char* elementName,
 
     API_Element element = {};
     element.header.guid = GSGuid2APIGuid(GS::Guid(archicadId));
-    ACAPI_Element_Get(&element);
+    // An element or parameter list that can't be read must not be changed from a zeroed record.
+    if (GSErrCode err = ACAPI_Element_Get(&element)) {
+        VerboseReportF("Error: ACAPI_Element_Get: #%s", ApiErrorName(err));
+        return StatusElementDatabaseError;
+    }
 
     API_Element mask;
     ACAPI_ELEMENT_MASK_CLEAR(mask);
@@ -39,10 +45,14 @@ StatusCode UpdateLibPartElement(const char* archicadId, const char* elementName,
     }
 
     MemoHolder memo;
-    ACAPI_Element_GetMemo(element.header.guid, &memo.Get(), GdlParametersMemoMask);
+    if (GSErrCode err = ACAPI_Element_GetMemo(element.header.guid, &memo.Get(), GdlParametersMemoMask)) {
+        VerboseReportF("Error: ACAPI_Element_GetMemo: #%s", ApiErrorName(err));
+        return StatusElementDatabaseError;
+    }
     for (const JsonGdlParameter& value : parameters) {
         API_AddParType* param = FindParameter(memo->params, value.name);
-        if (param == nullptr || param->typeMod != API_ParSimple)
+        // Arrays are not written by a batch item; a scalar for one is of the wrong kind.
+        if (param == nullptr || !AcceptsValue(*param, value) || param->typeMod != API_ParSimple)
             continue;
         if (param->typeID == APIParT_CString)
             SetParameterText(*param, value.text);

@@ -14,6 +14,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <limits>
 
@@ -25,7 +26,14 @@ constexpr size_t MaxProxyLength = 1023;
 constexpr USize MaxFileNameLength = 255;
 constexpr size_t MaxWriteChunk = size_t(1) << 30;
 
-// libcurl's global state and easy handle of one download, cleaned up on every path.
+using Clock = std::chrono::steady_clock;
+
+bool curlReady = false;
+int deadlineScopes = 0;
+bool deadlineSet = false;
+Clock::time_point requestDeadline;
+
+// The easy handle of one download, cleaned up on every path.
 struct CurlSession {
     CURL* handle = curl_easy_init();
     CurlSession() = default;
@@ -34,9 +42,23 @@ struct CurlSession {
     ~CurlSession() {
         if (handle != nullptr)
             curl_easy_cleanup(handle);
-        curl_global_cleanup();
     }
 };
+
+// Milliseconds this transfer may take: what is left of the request's deadline,
+// or the whole bound outside a request; 0 when nothing is left.
+long TransferMilliseconds(const DownloadLimits& limits) {
+    const long bound = limits.totalTimeoutSeconds * 1000;
+    if (deadlineScopes == 0)
+        return bound;
+    // The clock starts with the request's first transfer, so work before it takes nothing from the downloads.
+    if (!deadlineSet) {
+        requestDeadline = Clock::now() + std::chrono::milliseconds(bound);
+        deadlineSet = true;
+    }
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(requestDeadline - Clock::now()).count();
+    return left <= 0 ? 0 : static_cast<long>(std::min<long long>(left, bound));
+}
 
 // libcurl leaves the error text empty for a refused option; its code then says what went wrong.
 void ReportCurlError(CURLcode code, const char* errorText) {
@@ -79,7 +101,7 @@ bool WriteLibraryFile(const IO::Location& target, const std::vector<char>& bytes
     if (err != NoError) {
         if (FileExists(temporary))
             IO::fileSystem.Delete(temporary);
-        ShowReportF("Library file cannot be written: '%s'", target.ToDisplayText().ToCStr(CC_Default).Get());
+        ShowReportF("Library file cannot be written: '%s'", target.ToDisplayText().ToCStr(CC_UTF8).Get());
         return false;
     }
     return true;
@@ -129,6 +151,43 @@ GSErrCode GetDownloadFolder(GS::UniString& path) {
 DownloadLimits& DownloadBounds() {
     static DownloadLimits limits;
     return limits;
+}
+
+bool StartLibraryDownloads() {
+    if (!curlReady)
+        curlReady = curl_global_init(CURL_GLOBAL_ALL) == CURLE_OK;
+    return curlReady;
+}
+
+void EndLibraryDownloads() {
+    if (curlReady)
+        curl_global_cleanup();
+    curlReady = false;
+}
+
+DownloadDeadline::DownloadDeadline() {
+    if (deadlineScopes++ == 0)
+        deadlineSet = false;
+}
+
+DownloadDeadline::~DownloadDeadline() {
+    --deadlineScopes;
+}
+
+std::string WireUrl(const char* url) {
+    static const char* const hex = "0123456789ABCDEF";
+    std::string wire;
+    for (const char* at = url; *at != '\0'; ++at) {
+        const unsigned char byte = static_cast<unsigned char>(*at);
+        if (byte < 0x80) {
+            wire += static_cast<char>(byte);
+        } else {
+            wire += '%';
+            wire += hex[byte >> 4];
+            wire += hex[byte & 0x0F];
+        }
+    }
+    return wire;
 }
 
 size_t CurlWriteCallback(char* data, size_t size, size_t count, void* body) {
@@ -197,8 +256,14 @@ std::string GetProxyText() {
 }
 
 bool DownloadFile(const char* url, const char* filePath) {
-    if (curl_global_init(CURL_GLOBAL_ALL) != CURLE_OK) {
+    if (!curlReady) {
         ShowReport("Webservice init failed.");
+        return false;
+    }
+    const DownloadLimits& limits = DownloadBounds();
+    const long transferMilliseconds = TransferMilliseconds(limits);
+    if (transferMilliseconds == 0) {
+        ReportCurlError(CURLE_OPERATION_TIMEDOUT, "");
         return false;
     }
     CurlSession session;
@@ -213,12 +278,12 @@ bool DownloadFile(const char* url, const char* filePath) {
     if (CURLcode code = curl_easy_setopt(curl, CURLOPT_USERAGENT, UserAgent))
         ReportCurlError(code, errorText);
 
-    const DownloadLimits& limits = DownloadBounds();
     DownloadBody body;
     body.limit = limits.maxBodyBytes;
     std::string proxy = GetProxyText();
     // Going on with an option unset would hand libcurl a wrong target or no bound.
-    CURLcode code = curl_easy_setopt(curl, CURLOPT_URL, url);
+    const std::string wireUrl = WireUrl(url);
+    CURLcode code = curl_easy_setopt(curl, CURLOPT_URL, wireUrl.c_str());
     if (code == CURLE_OK)
         code = curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, CurlWriteCallback);
     if (code == CURLE_OK)
@@ -238,7 +303,7 @@ bool DownloadFile(const char* url, const char* filePath) {
     if (code == CURLE_OK)
         code = curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, limits.lowSpeedSeconds);
     if (code == CURLE_OK)
-        code = curl_easy_setopt(curl, CURLOPT_TIMEOUT, limits.totalTimeoutSeconds);
+        code = curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, transferMilliseconds);
     if (code == CURLE_OK)
         code =
             curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes));
@@ -274,15 +339,20 @@ bool DownloadFile(const char* url, const char* filePath) {
 }
 
 bool DownloadLibraryFile(const char* url, IO::Location& fileLocation) {
-    GS::UniString urlText(url, CC_Default);
+    GS::UniString urlText;
+    // A URL that is no UTF-8 would name its file by a guess at its characters.
+    if (!GS::UniString::TryFrom(url, static_cast<USize>(std::strlen(url)), CC_UTF8, urlText)) {
+        ShowReport("Library file name is not valid: the URL is no UTF-8 text.");
+        return false;
+    }
     UIndex slash = urlText.FindLast('/');
     if (slash == GS::UniString::MaxUIndex)
         return false;
     GS::UniString fileName = urlText.GetSuffix(urlText.GetLength() - slash - 1);
-    VerboseReportF("Filename of library = %s", fileName.ToCStr(CC_Default).Get());
+    VerboseReportF("Filename of library = %s", fileName.ToCStr(CC_UTF8).Get());
     // The name comes from the web; it must not reach outside the download folder.
     if (!IsPlainFileName(fileName)) {
-        ShowReportF("Library file name is not valid: '%s'", fileName.ToCStr(CC_Default).Get());
+        ShowReportF("Library file name is not valid: '%s'", fileName.ToCStr(CC_UTF8).Get());
         return false;
     }
     const std::string& folderPath = AddOnGlobals().downloadFolderPath;
@@ -321,7 +391,7 @@ bool DownloadAndLoadLibrary(const char* url) {
 bool DownloadAndLoadLibraries(const GS::Array<GS::UniString>& urls) {
     for (const GS::UniString& url : urls) {
         IO::Location file;
-        if (!DownloadLibraryFile(url.ToCStr(CC_Default).Get(), file))
+        if (!DownloadLibraryFile(url.ToCStr(CC_UTF8).Get(), file))
             return false;
     }
     IO::Location folder(GS::UniString(AddOnGlobals().downloadFolderPath.c_str(), CC_UTF8));

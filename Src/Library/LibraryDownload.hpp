@@ -23,6 +23,28 @@ struct DownloadLimits {
 
 DownloadLimits& DownloadBounds();
 
+// libcurl's global set-up, once for the add-on's life: other add-ons of the host
+// may use libcurl too, and its global state must not be set up or torn down
+// under them. False when it can't be set up; downloads then fail with a report.
+bool StartLibraryDownloads();
+void EndLibraryDownloads();
+
+// One deadline for all the downloads of one request (the bound of one
+// transfer), so a request with many files can't hold ARCHICAD many times as
+// long. The clock starts with the first transfer inside the outermost scope;
+// without a scope each transfer has its own bound.
+class DownloadDeadline {
+public:
+    DownloadDeadline();
+    ~DownloadDeadline();
+    DownloadDeadline(const DownloadDeadline&) = delete;
+    DownloadDeadline& operator=(const DownloadDeadline&) = delete;
+};
+
+// The URL as it goes on the wire: UTF-8 with every byte outside ASCII
+// percent-encoded.
+std::string WireUrl(const char* url);
+
 // The response body of one transfer.
 struct DownloadBody {
     std::vector<char> bytes;
@@ -40,6 +62,7 @@ size_t CurlWriteCallback(char* data, size_t size, size_t count, void* body);
 // The proxy of the current user's manual setting for http, empty for none.
 std::string GetProxyText();
 
+// URLs are UTF-8 texts throughout, so one URL names one file whichever request gives it.
 bool DownloadFile(const char* url, const char* filePath);
 // True when the library file of the URL is in the download folder, found there
 // or downloaded now.

@@ -11,8 +11,9 @@
 
 namespace {
 
+// Log lines are UTF-8.
 std::string PathText(const IO::Location& location) {
-    return location.ToDisplayText().ToCStr(CC_Default).Str();
+    return location.ToDisplayText().ToCStr(CC_UTF8).Str();
 }
 
 // Copies the source beside the target and renames the copy over it, so the
@@ -29,7 +30,7 @@ GSErrCode ReplaceFile(const IO::Location& source, const IO::Location& target) {
     err = IO::fileSystem.Rename(copy, target);
     if (err != NoError) {
         IO::fileSystem.Delete(copy);
-        Log("File delete error: '%s' #%s", PathText(source).c_str(), ApiErrorName(err));
+        Log("File rename error: '%s' #%s", PathText(target).c_str(), ApiErrorName(err));
         return err;
     }
     return NoError;

@@ -1,7 +1,7 @@
 // The add-on's entry points, its menu item and its notification handlers.
 #include "Core/AddOnState.hpp"
 #include "Stavnik/EntryGuard.hpp"
-#include "Stavnik/BrowserHostIdentity.hpp"
+#include "Stavnik/BrowserProcess.hpp"
 #include "Stavnik/ConfigFile.hpp"
 #include "Stavnik/Palette.hpp"
 #include "Core/ResourceIds.hpp"
@@ -68,8 +68,8 @@ GSErrCode ElementEventHandlerProc(const API_NotifyElementType* elemType) {
 GSErrCode ProjectEventHandlerProc(API_NotifyEventID notifID, Int32) {
     return GuardEntry<GSErrCode>(NoError, [&]() -> GSErrCode {
         // Only the started browser host is closed, never a window that took over its handle.
-        if (notifID == APINotify_Quit && BrowserWindowIsOurs())
-            PostMessageA(AddOnGlobals().browserWindow, WM_CLOSE, 0, 0);
+        if (notifID == APINotify_Quit)
+            CloseBrowserHost();
         return NoError;
     });
 }
@@ -112,10 +112,18 @@ ADDON_ENTRY GSErrCode Initialize() {
         }
         ACAPI_RegisterModelessWindow(paletteReferenceId, PaletteControlCallBack, PaletteControlFlags,
                                      GSGuid2APIGuid(paletteGuid));
+        // Without libcurl the add-on still serves every request but downloads,
+        // which then fail with their report.
+        if (!StartLibraryDownloads())
+            DebugLog("Initialize() curl_global_init failed\n");
         return NoError;
     });
 }
 
 ADDON_ENTRY GSErrCode FreeData() {
-    return NoError;
+    return GuardEntry<GSErrCode>(APIERR_GENERAL, [] {
+        ReleaseBrowserProcess();
+        EndLibraryDownloads();
+        return NoError;
+    });
 }

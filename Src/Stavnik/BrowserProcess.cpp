@@ -75,6 +75,8 @@ void RaiseBrowserWindow(HWND window) {
 
 void StartBrowserHost(const std::wstring& program, const std::wstring& commandLine) {
     AddOnState& state = AddOnGlobals();
+    // An earlier host has no live window any more: nothing of it may be trusted.
+    ReleaseBrowserProcess();
     state.browserStartPending = 1;
     SHELLEXECUTEINFOW info = {};
     info.cbSize = sizeof(info);
@@ -90,13 +92,53 @@ void StartBrowserHost(const std::wstring& program, const std::wstring& commandLi
         ShowReportF("Error: ShellExecuteExW: %lu", static_cast<unsigned long>(GetLastError()));
         return;
     }
-    if (info.hProcess != nullptr) {
+    state.browserProcess = info.hProcess;
+    if (info.hProcess != nullptr)
         state.browserProcessId = GetProcessId(info.hProcess);
-        CloseHandle(info.hProcess);
+    if (state.browserProcessId == 0) {
+        // Without its process no announcement can be accepted and no end be
+        // seen, so the start must not hold the button.
+        ReleaseBrowserProcess();
+        state.browserStartPending = 0;
     }
 }
 
 } // namespace
+
+bool BrowserStartPending() {
+    AddOnState& state = AddOnGlobals();
+    if (state.browserStartPending != 1)
+        return false;
+    if (state.browserProcess != nullptr && WaitForSingleObject(state.browserProcess, 0) == WAIT_TIMEOUT)
+        return true;
+    // The host ended (or can't be asked) before it announced its window: it never will.
+    ReleaseBrowserProcess();
+    state.browserStartPending = 0;
+    return false;
+}
+
+void CloseBrowserHost() {
+    AddOnState& state = AddOnGlobals();
+    if (state.browserWindow != nullptr && IsWindow(state.browserWindow) && BrowserWindowIsOurs())
+        PostMessageA(state.browserWindow, WM_CLOSE, 0, 0);
+    state.browserWindow = nullptr;
+    // A host still starting was given the palette window that goes now, so it
+    // could never reach the add-on: the next click starts one for the new palette.
+    if (state.browserStartPending == 1) {
+        state.browserStartPending = 0;
+        ReleaseBrowserProcess();
+    }
+}
+
+// The started process is kept, not only its id: its handle tells when it has
+// ended, and while it is held Windows gives the id to no other process.
+void ReleaseBrowserProcess() {
+    AddOnState& state = AddOnGlobals();
+    if (state.browserProcess != nullptr)
+        CloseHandle(state.browserProcess);
+    state.browserProcess = nullptr;
+    state.browserProcessId = 0;
+}
 
 std::wstring ToWideString(const std::string& text) {
     if (text.empty() || text.size() > static_cast<size_t>(INT_MAX))

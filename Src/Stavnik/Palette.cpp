@@ -56,7 +56,7 @@ void SVPalette::PanelCloseRequested(const DG::PanelCloseRequestEvent&, bool*) {
 
 void SVPalette::ButtonClicked(const DG::ButtonClickEvent&) {
     GuardEntry(0, [this] {
-        if (AddOnGlobals().browserStartPending != 1)
+        if (!BrowserStartPending())
             StartBrowserProcess(static_cast<HWND>(GetWindow()));
         return 0;
     });
@@ -98,6 +98,9 @@ GSErrCode HandlePaletteMessage(Int32 referenceID, API_PaletteMessageID messageID
     SVPalette* palette = GetPalette();
     switch (messageID) {
     case APIPalMsg_ClosePalette:
+        // The browser host sends to the palette window: once it is gone the host
+        // could only talk to nothing, so it goes with it.
+        CloseBrowserHost();
         if (palette != nullptr)
             palette->Hide();
         DestroyPalette();

@@ -4,6 +4,7 @@
 #include "Requests/ProjectRequestRows.hpp"
 #include "Core/CommandLog.hpp"
 #include "Core/StatusJson.hpp"
+#include "Library/LibraryDownload.hpp"
 
 #include <cstring>
 
@@ -95,6 +96,7 @@ void HandleRequest(const std::string& requestText, std::string& response,
         ParseJsonText(requestText, root);
         VerboseReport(RequestArrivedLine);
         RequestContext context = {root, platformPluginName, platformPluginVersion};
+        DownloadDeadline deadline;
         Dispatch(root, context, response);
     } catch (...) {
         // What an operation changed before the exception stays; the browser

@@ -2,7 +2,7 @@
 // definitions stand before libcurl's in the test program and hand every call
 // on to the real library unless a fault is injected: "curl_global_init",
 // "curl_easy_init", or "curl_easy_setopt:<option number>" (the injected code is
-// given back as the CURLcode).
+// given back as the CURLcode). "curl_global_cleanup" is only counted.
 #define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
 
@@ -27,6 +27,13 @@ CURLcode curl_global_init(long flags) {
         return static_cast<CURLcode>(err);
     static auto real = Real<CURLcode (*)(long)>("curl_global_init");
     return real(flags);
+}
+
+// Counted, so a test can tell when the add-on tears libcurl's global state down.
+void curl_global_cleanup(void) {
+    Sim::CheckFault("curl_global_cleanup");
+    static auto real = Real<void (*)(void)>("curl_global_cleanup");
+    real();
 }
 
 CURL* curl_easy_init(void) {

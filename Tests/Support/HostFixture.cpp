@@ -1,6 +1,7 @@
 #include "LinkedAddOn.hpp"
 #include "HostFixture.hpp"
 #include "BM.hpp"
+#include "Location.hpp"
 #include "Core/CommandLog.hpp"
 #include "Library/LibPartCache.hpp"
 #include "Core/AddOnState.hpp"
@@ -41,11 +42,13 @@ void HostFixture::SetUp() {
     ResetAddOnState();
     handlesAtStart = BM::OutstandingHandles();
     ptrsAtStart = BM::OutstandingPtrs();
+    locationsAtStart = IO::OutstandingLocations();
 }
 
 void HostFixture::TearDown() {
     EXPECT_EQ(BM::OutstandingHandles(), handlesAtStart) << "handles left outstanding";
     EXPECT_EQ(BM::OutstandingPtrs(), ptrsAtStart) << "pointers left outstanding";
+    EXPECT_EQ(IO::OutstandingLocations(), locationsAtStart) << "file locations left outstanding";
     Sim::Host::Shutdown();
     ResetAddOnState();
 }

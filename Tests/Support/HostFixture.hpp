@@ -34,6 +34,7 @@ protected:
 
     long long handlesAtStart = 0;
     long long ptrsAtStart = 0;
+    long long locationsAtStart = 0;
     std::string moduleFolder;
 };
 

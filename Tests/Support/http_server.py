@@ -16,6 +16,7 @@ import sys
 import tempfile
 import threading
 import time
+import urllib.parse
 import urllib.request
 
 ARGS = None
@@ -66,7 +67,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.drip()
         if first == "endless":
             return self.endless()
-        path = os.path.normpath(os.path.join(ARGS.docroot, self.path.lstrip("/").split("?", 1)[0]))
+        if first == "paced":
+            return self.paced()
+        relative = urllib.parse.unquote(self.path.lstrip("/").split("?", 1)[0])
+        path = os.path.normpath(os.path.join(ARGS.docroot, relative))
         if not path.startswith(os.path.abspath(ARGS.docroot)) or not os.path.isfile(path):
             return self.reply(404, b"<html>missing</html>", "text/html")
         with open(path, "rb") as f:
@@ -81,6 +85,21 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.wfile.write(b"x")
                 self.wfile.flush()
                 time.sleep(0.5)
+        except OSError:
+            pass
+
+    def paced(self):
+        # A whole body, one byte every 0.2 s: well above any low-speed limit of
+        # one byte a second, yet some 2 s long.
+        body = b"\n" + b"p" * 10
+        self.send_response(200)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        try:
+            for i in range(len(body)):
+                self.wfile.write(body[i:i + 1])
+                self.wfile.flush()
+                time.sleep(0.2)
         except OSError:
             pass
 

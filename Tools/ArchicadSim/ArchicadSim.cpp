@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -36,11 +37,28 @@ std::string DefaultAddOnPath(const char* argv0) {
         .string();
 }
 
-void Usage() {
-    std::fprintf(stderr,
-                 "usage: %s [--addon FILE] [--root DIR] [--raw] [--project fixture|generated:N] [SESSION]\n"
-                 "session lines beginning with '@' are actions between requests:\n%s",
-                 ProgramName(), SessionActionsUsage().c_str());
+void Usage(FILE* out) {
+    std::fprintf(out,
+                 "usage: %s [--addon FILE] [--root DIR] [--raw] [--project fixture|generated:N] [SESSION]\n",
+                 ProgramName());
+}
+
+void Help() {
+    Usage(stdout);
+    std::printf(
+        "Loads the add-on as ARCHICAD does, uses its menu item, presses the palette button and lets the\n"
+        "browser host send each line of SESSION (standard input without it) as one request. Replies go to\n"
+        "standard output, one a line; reports and what the simulated ARCHICAD does go to standard error.\n"
+        "  --addon FILE  the deliverable (default: the one built beside this program)\n"
+        "  --root DIR    the folder that stands for the simulated machine (default: a temporary one)\n"
+        "  --raw         each line is a whole WM_COPYDATA payload instead of an envelope's Request\n"
+        "  --project P   start from the fixture project (fixture) or a generated one of N elements\n"
+        "                (generated:N)\n"
+        "  --help        this text\n"
+        "Session lines: empty ones and those beginning with '#' are skipped; those beginning with '@'\n"
+        "are actions, written on standard error and never sent:\n"
+        "%s",
+        SessionActionsUsage().c_str());
 }
 
 // The most elements the generator is asked for.
@@ -77,6 +95,7 @@ struct Options {
     bool raw = false;
     std::string project;
     std::string session; // empty: standard input
+    std::string sessionText;
 };
 
 void PrintReplies() {
@@ -160,19 +179,42 @@ int Run(const Options& options) {
         if (options.session.empty()) {
             PlaySession(std::cin, options.raw);
         } else {
-            std::ifstream session(options.session, std::ios::binary);
-            if (!session) {
-                std::fprintf(stderr, "%s: cannot read %s\n", ProgramName(), options.session.c_str());
-                status = 66;
-            } else {
-                PlaySession(session, options.raw);
-            }
+            std::istringstream session(options.sessionText);
+            PlaySession(session, options.raw);
         }
     }
     Sim::QuitArchicad();
     Sim::GetDesktop().DeliverPosted();
     std::fprintf(stderr, "%s: quit\n", ProgramName());
     return status;
+}
+
+// What can be checked without the add-on is checked before it is loaded, so
+// a mistyped path costs no start-up and leaves nothing behind. 0 when fit.
+int CheckOptions(Options& options) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(options.addOnPath, ec)) {
+        std::fprintf(stderr, "%s: cannot load %s: no such file\n", ProgramName(), options.addOnPath.c_str());
+        return 2;
+    }
+    if (!options.root.empty() && !std::filesystem::is_directory(options.root, ec) &&
+        !std::filesystem::create_directories(options.root, ec)) {
+        std::fprintf(stderr, "%s: cannot use %s as the machine's folder: %s\n", ProgramName(),
+                     options.root.c_str(), ec ? ec.message().c_str() : "not a folder");
+        return 73;
+    }
+    if (!options.session.empty()) {
+        std::ifstream session(options.session, std::ios::binary);
+        std::ostringstream text;
+        if (session && !std::filesystem::is_directory(options.session, ec))
+            text << session.rdbuf();
+        if (!session || std::filesystem::is_directory(options.session, ec) || session.bad()) {
+            std::fprintf(stderr, "%s: cannot read %s\n", ProgramName(), options.session.c_str());
+            return 66;
+        }
+        options.sessionText = text.str();
+    }
+    return 0;
 }
 
 } // namespace
@@ -182,7 +224,10 @@ int main(int argc, char** argv) {
     options.addOnPath = DefaultAddOnPath(argv[0]);
     bool haveSession = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--addon") == 0 && i + 1 < argc) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            Help();
+            return 0;
+        } else if (std::strcmp(argv[i], "--addon") == 0 && i + 1 < argc) {
             options.addOnPath = argv[++i];
         } else if (std::strcmp(argv[i], "--root") == 0 && i + 1 < argc) {
             options.root = argv[++i];
@@ -194,10 +239,12 @@ int main(int argc, char** argv) {
             options.session = argv[i];
             haveSession = true;
         } else {
-            Usage();
+            Usage(stderr);
             return 64;
         }
     }
+    if (int status = CheckOptions(options))
+        return status;
     Sim::Host::Reset(options.root);
     Sim::GetOutput().echo = true;
     if (!BuildProject(options.project)) {

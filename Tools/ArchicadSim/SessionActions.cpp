@@ -1,13 +1,53 @@
 #include "SessionActions.hpp"
 #include "SelectAction.hpp"
 
+#include "APIdefs_Errors.h"
+#include "SimFaults.hpp"
+
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <vector>
 
 namespace {
 
 using Arguments = std::vector<std::string>;
+
+// An APIERR_ name, or a number as C reads it (decimal, 0x hexadecimal, a
+// sign) that fits in 32 bits, such as 0x81060001, -2130313215 or 2.
+bool ReadErrorCode(const std::string& text, GSErrCode& code) {
+    if (Sim::ErrorCodeByName(text, code))
+        return true;
+    if (text.empty())
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    long long value = std::strtoll(text.c_str(), &end, 0);
+    if (errno != 0 || end == text.c_str() || *end != '\0' || value < INT32_MIN || value > UINT32_MAX)
+        return false;
+    code = static_cast<GSErrCode>(static_cast<uint32_t>(value));
+    return true;
+}
+
+bool Fail(const Arguments& arguments, std::string& outcome) {
+    if (arguments.empty() || arguments.size() > 2) {
+        outcome = "needs CALL and at most one ERROR";
+        return false;
+    }
+    const std::string errorText = arguments.size() == 2 ? arguments[1] : "APIERR_GENERAL";
+    GSErrCode error = 0;
+    if (!ReadErrorCode(errorText, error) || error == 0) {
+        outcome = "ERROR '" + errorText + "' is neither an APIERR_ name nor a non-zero 32-bit number";
+        return false;
+    }
+    Sim::FailNext(arguments[0], error);
+    char code[16];
+    std::snprintf(code, sizeof(code), "0x%08X", static_cast<unsigned>(error));
+    outcome = "the next call of " + arguments[0] + " fails with " + errorText + " (" + code + ")";
+    return true;
+}
 
 struct SessionAction {
     const char* name;
@@ -22,6 +62,10 @@ const SessionAction Actions[] = {
      "selects every element, the elements of one type (Wall, Slab, Floor, Ceiling, Roof, Door, Window, "
      "Object, Lamp; any letter case), adds the element carrying the Bim id, or empties the selection",
      SelectAction},
+    {"fail", "@fail CALL [ERROR]",
+     "the next call of the host function CALL fails with ERROR (an APIERR_ name or a number; "
+     "APIERR_GENERAL without it)",
+     Fail},
 };
 
 } // namespace

@@ -32,7 +32,8 @@ void CheckApiCall(GSErrCode err, const GS::UniString& callText, int line) {
     GS::UniString smallText =
         GS::UniString("At: ") + GS::UniString(SourceName) + ":" + GS::UniString(std::to_string(line).c_str());
     DGAlert(DG_ERROR, "Assertion", largeText, smallText, "Ok");
-    throw GS::GSException(largeText.ToCStr(CC_Default).Get());
+    // The text reaches the log with the exception, and log lines are UTF-8.
+    throw GS::GSException(largeText.ToCStr(CC_UTF8).Get());
 }
 
 void CollectClassificationItemChildren(const API_ClassificationItem& item,

@@ -12,8 +12,9 @@ namespace Bim {
 
 namespace {
 
+// A name for a log line, which is UTF-8.
 std::string Text(const GS::UniString& name) {
-    return name.ToCStr(CC_Default).Str();
+    return name.ToCStr(CC_UTF8).Str();
 }
 
 bool IsGroupDefinition(const API_PropertyDefinition& definition, const API_PropertyGroup& group) {

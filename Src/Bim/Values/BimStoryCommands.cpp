@@ -20,8 +20,9 @@ GS::UniString NameOf(const API_StoryType& record) {
     return HostFieldText(record.uName);
 }
 
+// A name for a log line, which is UTF-8.
 std::string Text(const GS::UniString& name) {
-    return name.ToCStr(CC_Default).Str();
+    return name.ToCStr(CC_UTF8).Str();
 }
 
 // The story information; its record handle goes back to the host with it.
