@@ -88,13 +88,21 @@ void ProjectImporter::CollectFrom(const Bim::BimLibraryPart& part, const Bim::Bi
 }
 
 // The elements to modify contribute too: one that the project lacks is created
-// and needs its part found.
+// and needs its part found. Those that send no part name none.
 GSErrCode ProjectImporter::CollectLibPartUrls() {
     const Bim::BimProject& document = project;
-    for (const Bim::BimElements* set : {&document.GetToCreate(), &document.GetToModify()}) {
-        for (const Bim::BimElementOpening& opening : set->openings)
+    const Bim::BimElements& toCreate = document.GetToCreate();
+    for (const Bim::BimElementOpening& opening : toCreate.openings)
+        CollectFrom(opening.GetKindData().libraryPart, opening);
+    for (const Bim::BimElementObject& object : toCreate.objects)
+        CollectFrom(object.GetKindData().libraryPart, object);
+    const Bim::BimElements& toModify = document.GetToModify();
+    for (const Bim::BimElementOpening& opening : toModify.openings) {
+        if (!opening.GetKindData().libraryPart.archicadId.IsNull())
             CollectFrom(opening.GetKindData().libraryPart, opening);
-        for (const Bim::BimElementObject& object : set->objects)
+    }
+    for (const Bim::BimElementObject& object : toModify.objects) {
+        if (!object.GetKindData().libraryPart.archicadId.IsNull())
             CollectFrom(object.GetKindData().libraryPart, object);
     }
     return NoError;
