@@ -402,3 +402,88 @@ TEST_F(ElementPassesTest, HostFailuresOfOneElementAreLoggedAndTheRequestGoesOn) 
         EXPECT_TRUE(found) << c.line;
     }
 }
+
+TEST_F(ElementPassesTest, ACreatedWallKeepsItsIdAndItsOpeningsWhenItsFollowUpChangeFails) {
+    Load();
+    Json::Value document = exported;
+    ServeLibraryParts(document);
+    Fresh();
+    Sim::FailNext("ACAPI_Element_Change", APIERR_GENERAL);
+    EXPECT_EQ(Send("LOAD-PROJECT", document), "");
+    const std::string wall = exported["ElementsToCreate"]["Walls"][0]["bimId"].asString();
+    EXPECT_TRUE(WindowHas("Error: Wall creation failed: '" + wall + "'"));
+    ASSERT_EQ(Sim::GetDatabase().OfType(API_WallID).size(), 1u);
+    EXPECT_EQ(BimIdOf(Sim::GetDatabase().OfType(API_WallID).front()), wall);
+    EXPECT_EQ(Sim::GetDatabase().OfType(API_WindowID).size(), 1u);
+    EXPECT_EQ(Sim::GetDatabase().OfType(API_DoorID).size(), 1u);
+}
+
+TEST_F(ElementPassesTest, AModifyOpeningTheProjectLacksFindsItsLibraryPart) {
+    Load();
+    const Json::Value wall = exported["ElementsToCreate"]["Walls"][0];
+    const Json::Value door = *Member(exported, "ElementsToCreate", "Openings", Id(fixture.door));
+    Fresh();
+    Json::Value update = Bare(exported);
+    update["ElementsToCreate"]["Walls"].append(wall);
+    update["ElementsToModify"]["Openings"].append(door);
+    ServeLibraryParts(update, "ElementsToModify");
+    EXPECT_EQ(Send("UPDATE-PROJECT", update), "");
+    EXPECT_TRUE(WindowHas("Warning: Opening is missing (create): " + door["bimId"].asString()));
+    EXPECT_TRUE(WindowHas("Info: Opening creation success: '" + door["bimId"].asString() + "'"));
+    EXPECT_EQ(Sim::GetDatabase().OfType(API_DoorID).size(), 1u);
+}
+
+TEST_F(ElementPassesTest, ACurvedOutlineSentBackWithTheSameVerticesKeepsItsArc) {
+    Load();
+    const std::string slab = Id(fixture.slab);
+    const size_t arcs = Sim::GetDatabase().Find(fixture.slab)->polygon.arcs.size();
+    ASSERT_GT(arcs, 0u);
+    Json::Value sent = *Member(exported, "ElementsToCreate", "Slabs", slab);
+    Json::Value update = Bare(exported);
+    update["ElementsToModify"]["Slabs"].append(Modify("Slab", slab, Json::Value(Json::objectValue)));
+    update["ElementsToModify"]["Slabs"][0]["placementInfo"]["polygonList"] =
+        sent["placementInfo"]["polygonList"];
+    EXPECT_EQ(Send("UPDATE-PROJECT", update), "");
+    EXPECT_TRUE(Sim::GetDatabase().changeCalls.empty());
+    EXPECT_EQ(Sim::GetDatabase().Find(fixture.slab)->polygon.arcs.size(), arcs);
+
+    // A vertex moved: the outline is rewritten as sent.
+    update["ElementsToModify"]["Slabs"][0]["placementInfo"]["polygonList"][0][1]["x"] = 11000;
+    EXPECT_EQ(Send("UPDATE-PROJECT", update), "");
+    ASSERT_EQ(Sim::GetDatabase().changeCalls.size(), 1u);
+    EXPECT_NE(Sim::GetDatabase().changeCalls[0].memoMask & APIMemoMask_Polygon, 0u);
+    EXPECT_DOUBLE_EQ(Sim::GetDatabase().Find(fixture.slab)->polygon.coords[2].x, 11.0);
+}
+
+TEST_F(ElementPassesTest, SentMetaInformationReplacesTheElementsAndAMissingOneLeavesIt) {
+    Load();
+    const std::string wall = Id(fixture.straightWall);
+    auto metaOf = [&]() {
+        Json::Value document = ExportProject();
+        return (*Member(document, "ElementsToCreate", "Walls", wall))["metaInfo"];
+    };
+    ASSERT_EQ(metaOf().size(), 2u);
+    Json::Value update = Bare(exported);
+    update["ElementsToModify"]["Walls"].append(Modify("Wall", wall, Parse(R"({"height":3000})")));
+    EXPECT_EQ(Send("UPDATE-PROJECT", update), "");
+    EXPECT_EQ(metaOf().size(), 2u);
+
+    update["ElementsToModify"]["Walls"][0]["metaInfo"] = Parse(
+        R"([{"name":"Finish","valueType":3,"unitType":0,"integerValue":0,"doubleValue":0,"stringValue":"raw"}])");
+    EXPECT_EQ(Send("UPDATE-PROJECT", update), "");
+    Json::Value meta = metaOf();
+    ASSERT_EQ(meta.size(), 1u);
+    EXPECT_EQ(meta[0]["stringValue"], "raw");
+}
+
+TEST_F(ElementPassesTest, AnOpeningIsNeverMovedToAnotherWall) {
+    Load();
+    Json::Value update = Bare(exported);
+    Json::Value placement = Parse(R"({"width":1500})");
+    placement["hostId"] = "0F0F0F0F-1111-4222-8333-444455556666";
+    update["ElementsToModify"]["Openings"].append(Modify("Door", Id(fixture.door), placement));
+    EXPECT_EQ(Send("UPDATE-PROJECT", update), "");
+    EXPECT_TRUE(WindowHas("Error: Missing existing wall with guid: {0F0F0F0F-1111-4222-8333-444455556666}"));
+    EXPECT_TRUE(WindowHas("Error: Opening update failed: '" + Id(fixture.door) + "'"));
+    EXPECT_TRUE(Sim::GetDatabase().changeCalls.empty());
+}
