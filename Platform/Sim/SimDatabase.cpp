@@ -10,6 +10,16 @@
 
 namespace Sim {
 
+namespace {
+
+// Only windows and doors name the wall that holds them: other elements leave
+// the wall-opening index as it is.
+bool IsOpeningType(API_ElemTypeID type) {
+    return type == API_WindowID || type == API_DoorID;
+}
+
+} // namespace
+
 Database& GetDatabase() {
     return Host::Get().Piece<Database>();
 }
@@ -52,15 +62,19 @@ API_Guid Database::Duplicate(const API_Guid& source) {
 void Database::Insert(const API_Guid& guid, const Element& element) {
     GuidList& ofType = byType[element.record.header.typeID];
     Entry entry{element, order.insert(order.end(), guid), ofType.insert(ofType.end(), guid)};
+    const bool opening = IsOpeningType(element.record.header.typeID);
     elements.emplace(guid, std::move(entry));
-    ++generation;
+    if (opening)
+        ++generation;
 }
 
 void Database::Erase(std::unordered_map<API_Guid, Entry>::iterator it) {
     order.erase(it->second.inOrder);
-    byType[it->second.element.record.header.typeID].erase(it->second.inType);
+    const API_ElemTypeID type = it->second.element.record.header.typeID;
+    byType[type].erase(it->second.inType);
     elements.erase(it);
-    ++generation;
+    if (IsOpeningType(type))
+        ++generation;
 }
 
 Element* Database::Find(const API_Guid& guid) {
@@ -72,7 +86,8 @@ Element* Database::Modify(const API_Guid& guid) {
     Element* element = Find(guid);
     if (element != nullptr) {
         GetUndo().Record(guid, element);
-        ++generation;
+        if (IsOpeningType(element->record.header.typeID))
+            ++generation;
     }
     return element;
 }
@@ -97,7 +112,8 @@ void Database::Restore(const API_Guid& guid, const std::optional<Element>& state
         Insert(guid, *state);
     } else {
         it->second.element = *state;
-        ++generation;
+        if (IsOpeningType(state->record.header.typeID))
+            ++generation;
     }
 }
 

@@ -97,7 +97,7 @@ private:
     std::unordered_map<API_Guid, Entry> elements;
     GuidList order;
     std::unordered_map<Int32, GuidList> byType;
-    // Which wall holds which openings, rebuilt when `generation` moved on.
+    // Which wall holds which openings, rebuilt once a window or door came, went or changed.
     std::unordered_map<API_Guid, std::vector<API_Guid>> owners;
     UInt64 generation = 0;
     UInt64 indexedGeneration = ~UInt64(0);

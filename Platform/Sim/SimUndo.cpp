@@ -14,10 +14,8 @@ void Undo::Record(const API_Guid& guid, const Element* before) {
     if (current < 0)
         return;
     UndoStep& step = steps[static_cast<size_t>(current)];
-    for (const auto& entry : step.journal) {
-        if (entry.first == guid)
-            return;
-    }
+    if (!step.journaled.insert(guid).second)
+        return;
     step.journal.emplace_back(guid, before ? std::optional<Element>(*before) : std::nullopt);
 }
 

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace Sim {
@@ -17,6 +18,8 @@ struct UndoStep {
     bool undone = false;
     // Each element's state before the step first touched it; none: it did not exist.
     std::vector<std::pair<API_Guid, std::optional<Element>>> journal;
+    // The GUIDs of the journal, so that a step of many changes costs what it changes.
+    std::unordered_set<API_Guid> journaled;
 };
 
 // One change of the project, with the step it happened in (-1: outside any).
