@@ -30,7 +30,7 @@ const Bim::BimElement* AnsweredElement(const Bim::BimElements& elements, const E
 
 } // namespace
 
-BimCommand::BimCommand() {
+BimCommand::BimCommand() : request(Json::Value::nullSingleton()) {
     ClearLog();
     EnsureSuspendGroups(suspendGroupsWasOn);
 }

@@ -15,6 +15,7 @@
 class BimCommand {
 public:
     BimCommand();
+    // The request outlives the command: it is read, not copied.
     explicit BimCommand(const Json::Value& request);
     ~BimCommand();
     BimCommand(const BimCommand&) = delete;
@@ -50,7 +51,7 @@ private:
     bool showLogWindow = true;
     GS::UniString name;
     std::string responseText;
-    Json::Value request;
+    const Json::Value& request;
     Json::Value response;
 };
 
