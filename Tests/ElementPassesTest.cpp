@@ -345,8 +345,17 @@ TEST_F(ElementPassesTest, StatusesOfTheDocumentAndOfTheUndoableStep) {
     EXPECT_EQ(Send("LOAD-PROJECT", malformed), StatusJson(StatusJsonFormatError));
     EXPECT_TRUE(WindowHas("Error: Json in load."));
 
+    const size_t walls = Sim::GetDatabase().OfType(API_WallID).size();
     Sim::FailNext("ACAPI_CallUndoableCommand", APIERR_GENERAL);
     EXPECT_EQ(Send("LOAD-PROJECT", document), StatusJson(StatusElementDatabaseError));
+    EXPECT_EQ(Sim::GetDatabase().OfType(API_WallID).size(), walls);
+
+    // A story that cannot be made: nothing is created.
+    Json::Value higher = document;
+    higher["Levels"].append(Parse(R"({"level":6000,"name":"2. Story","uniqueId":2})"));
+    Sim::FailNext("CSTO", APIERR_GENERAL);
+    EXPECT_EQ(Send("LOAD-PROJECT", higher), StatusJson(StatusAttributeError));
+    EXPECT_EQ(Sim::GetDatabase().OfType(API_WallID).size(), walls);
     Sim::FailNext("ACAPI_Element_GetElemList", APIERR_GENERAL);
     EXPECT_EQ(Send("UPDATE-PROJECT", document), StatusJson(StatusElementDatabaseError));
 }
