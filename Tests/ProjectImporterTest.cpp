@@ -108,6 +108,9 @@ TEST_F(ProjectImporterTest, LoadingTheFixturesDocumentIntoAnEmptyProjectRecreate
 
     Fresh();
     EXPECT_EQ(Send("LOAD-PROJECT", document), "");
+    // Each placed part's parameter script runs once.
+    EXPECT_EQ(Sim::CallCount("RPAS"), static_cast<int>(document["ElementsToCreate"]["Openings"].size() +
+                                                       document["ElementsToCreate"]["Objects"].size()));
     for (auto& l : WindowLines())
         printf("W %s\n", l.c_str());
     for (auto& l : ReportTexts())
