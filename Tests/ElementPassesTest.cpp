@@ -23,6 +23,13 @@ using namespace TestSupport;
 
 namespace {
 
+// The call that writes one property value in this build.
+#if AC_VERSION >= 22
+const char* const PropertyWrite = "ACAPI_Element_SetProperty";
+#else
+const char* const PropertyWrite = "ACAPI_Element_SetProperties";
+#endif
+
 const char* const Kinds[] = {"Walls", "Slabs", "Roofs", "Openings", "Objects"};
 
 std::string BimIdOf(const API_Guid& guid) {
@@ -369,7 +376,7 @@ TEST_F(ElementPassesTest, HostFailuresOfOneElementAreLoggedAndTheRequestGoesOn) 
         {"ACAPI_Element_Create", "LOAD-PROJECT", "Error: ACAPI_Element_Create: #APIERR_GENERAL"},
         {"ACAPI_Element_Change", "LOAD-PROJECT", "Error: ACAPI_Element_Change: #APIERR_GENERAL"},
         {"ACAPI_Element_SetUserData", "LOAD-PROJECT", "Error: Wall creation failed: '"},
-        {"ACAPI_Element_SetProperty", "LOAD-PROJECT", "Error: ACAPI_Element_SetPropert"},
+        {PropertyWrite, "LOAD-PROJECT", "Error: ACAPI_Element_SetPropert"},
         {"ACAPI_LibPart_Search", "LOAD-PROJECT", "Warning: ACAPI_LibPart_Search: '"},
         {"ACAPI_LibPart_GetParams", "LOAD-PROJECT", "Error: ACAPI_LibPart_GetParams: #APIERR_GENERAL"},
         {"ACAPI_Element_Delete", "UPDATE-PROJECT", "Error: Can't delete object: '"},
