@@ -61,7 +61,7 @@ void ImportThroughTheHost(benchmark::State& state) {
     }
     SurfaceImport section;
     AttributeSectionSet sections;
-    sections.Set(AttributeSectionKind::Surfaces, &section);
+    sections.Set(AttributeKind::Surface, &section);
     Sim::Host::Reset();
     for (int pen = 1; pen <= 255; ++pen)
         Sim::GetAttributes().SetPen(static_cast<API_AttributeIndex>(pen), pen / 255.0, 0.5, 0.25);

@@ -216,6 +216,7 @@ TEST_F(IndexMaps, MarkingIgnoresZeroAndKeepsTheOrderOfFirstUse) {
     using Kind = AttributeHandler::Kind;
     AttributeHandler handler;
     handler.AddFill(0);
+    handler.AddFill(-1);
     EXPECT_TRUE(handler.Used(Kind::Fill).IsEmpty());
     handler.AddLayer(5);
     handler.AddLayer(2);

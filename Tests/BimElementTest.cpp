@@ -207,6 +207,12 @@ TEST_F(BimElementTest, StoredNullIdCountsAsNone) {
     Bim::BimElement read(head);
     EXPECT_EQ(read.GetGuidState(), Bim::GuidUnknown);
     EXPECT_TRUE(read.GetBimId().IsNull());
+    ASSERT_EQ(read.EnsureBimId(), NoError);
+    EXPECT_EQ(read.GetGuidState(), Bim::GuidWritten);
+    EXPECT_FALSE(read.GetBimId().IsNull());
+    GS::Guid stored;
+    ASSERT_EQ(GetBimUserData(head, stored), NoError);
+    EXPECT_EQ(stored, read.GetBimId());
 }
 
 TEST_F(BimElementTest, FailedUserDataWriteLeavesIdAndStateAlone) {
@@ -240,6 +246,20 @@ TEST_F(BimElementTest, FailedUserDataReadKeepsTheElementWithoutId) {
     Bim::BimElement read(head);
     EXPECT_TRUE(read.GetBimId().IsNull());
     EXPECT_EQ(read.GetGuidState(), Bim::GuidUnknown);
+}
+
+TEST_F(BimElementTest, ElementTheAddOnCreatesKeepsItsId) {
+    // The add-on is running with its new-element handler installed.
+    API_Element record;
+    std::memset(&record, 0, sizeof(record));
+    record.header.typeID = API_WallID;
+    ASSERT_EQ(ACAPI_Element_Create(&record, nullptr), NoError);
+    Bim::BimElementWall wall;
+    ASSERT_EQ(wall.FromJson(Element("Wall", R"(, "placementInfo": null)"), false), StatusOk);
+    ASSERT_EQ(wall.LinkToApiElement(record.header), NoError);
+    GS::Guid stored;
+    ASSERT_EQ(GetBimUserData(record.header, stored), NoError);
+    EXPECT_EQ(stored, GS::Guid(SomeId));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "Bim/Elements/BimElements.hpp"
 #include "Core/BimUserData.hpp"
 
+#include "Support/HostElement.hpp"
 #include "Support/ModelFixture.hpp"
 #include "Support/TestText.hpp"
 #include "SimDatabase.hpp"
@@ -24,13 +25,7 @@ protected:
         fixture = Sim::BuildFixtureProject();
     }
 
-    static API_Element Host(const API_Guid& guid) {
-        API_Element element;
-        std::memset(&element, 0, sizeof(element));
-        element.header.guid = guid;
-        EXPECT_EQ(ACAPI_Element_Get(&element), NoError);
-        return element;
-    }
+    static API_Element Host(const API_Guid& guid) { return TestSupport::HostElement(guid); }
 
     // Written, sent as text, read again as an element to create.
     template <class Kind> Kind RoundTrip(const Kind& exported) {
@@ -55,8 +50,9 @@ protected:
 
     static void ExpectSurface(const API_OverriddenAttribute& read, const API_OverriddenAttribute& host) {
         EXPECT_EQ(read.overridden, host.overridden);
-        if (host.overridden)
+        if (host.overridden) {
             EXPECT_EQ(read.attributeIndex, host.attributeIndex);
+        }
     }
 
     static void ExpectPoint(const API_Coord& read, const API_Coord& host) {

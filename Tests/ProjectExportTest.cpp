@@ -15,6 +15,7 @@
 #include "SimDatabase.hpp"
 #include "SimFaults.hpp"
 #include "SimFixtureProject.hpp"
+#include "SimStories.hpp"
 #include "SimUndo.hpp"
 
 #include <algorithm>
@@ -150,6 +151,15 @@ TEST_F(ProjectExportTest, TheLogNamesEveryExportedElementAndWhatWasLeftOut) {
     EXPECT_EQ(window.find("Not found BimApiGuid pair"), std::string::npos) << window;
 }
 
+TEST_F(ProjectExportTest, AStoryNameOutsideAsciiReachesTheLogWindowAsTheSameCharacters) {
+    Sim::GetStories().Find(0)->name = u"Erdgescho\u00DF";
+    Json::Value document = Export();
+    EXPECT_EQ(document["Levels"][1]["name"].asString(), "Erdgescho\xC3\x9F");
+    // The window's code page is Windows-1252.
+    const std::string window = Sim::GetOutput().windows.back().text;
+    EXPECT_NE(window.find("Info: Level export success: 'Erdgescho\xDF' #0\n"), std::string::npos) << window;
+}
+
 TEST_F(ProjectExportTest, IdsAreStampedInTheirUndoStepAndComeBackOnTheNextExport) {
     const Sim::Undo& undo = Sim::GetUndo();
     const size_t before = undo.changes.size();
@@ -185,20 +195,33 @@ TEST_F(ProjectExportTest, TwoElementsUnderOneStoredIdLeaveWithTwoIds) {
     EXPECT_EQ(Sim::GetUndo().changes.back().step, 1);
 }
 
-TEST_F(ProjectExportTest, ASlabWithoutOutlineIsLeftOutWithAWarning) {
-    API_Element record;
-    std::memset(&record, 0, sizeof(record));
-    record.header.typeID = API_SlabID;
-    record.header.layer = 1;
-    API_Guid bare = Sim::GetDatabase().Create(record);
+TEST_F(ProjectExportTest, ASlabOrRoofWithoutOutlineIsLeftOutWithAWarning) {
+    const struct {
+        API_ElemTypeID type;
+        const char* set;
+        const char* word;
+    } cases[] = {{API_SlabID, "Slabs", "Slab"}, {API_RoofID, "Roofs", "Roof"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        Restart();
+        fixture = Sim::BuildFixtureProject();
+        API_Element record;
+        std::memset(&record, 0, sizeof(record));
+        record.header.typeID = c.type;
+        record.header.layer = 1;
+        if (c.type == API_RoofID)
+            record.roof.roofClass = API_PlaneRoofID;
+        API_Guid bare = Sim::GetDatabase().Create(record);
 
-    Json::Value document = Export();
-    EXPECT_EQ(Ids(document["ElementsToCreate"]["Slabs"]), std::vector<std::string>{StoredId(fixture.slab)});
-    EXPECT_EQ(StoredId(bare), "");
-    const std::string window = Sim::GetOutput().windows.back().text;
-    EXPECT_NE(window.find("Warning: Slab left out, its outline has no points: " + GuidText(bare) + "\n"),
-              std::string::npos)
-        << window;
+        Json::Value document = Export();
+        EXPECT_EQ(document["ElementsToCreate"][c.set].size(), 1u);
+        EXPECT_EQ(StoredId(bare), "");
+        const std::string window = Sim::GetOutput().windows.back().text;
+        EXPECT_NE(window.find(std::string("Warning: ") + c.word +
+                              " left out, its outline has no points: " + GuidText(bare) + "\n"),
+                  std::string::npos)
+            << window;
+    }
 }
 
 TEST_F(ProjectExportTest, EachLibraryPartFileIsCopiedOnceIntoTheDownloadFolder) {
@@ -267,68 +290,25 @@ TEST_F(ProjectExportTest, HostFailuresEndTheExportWithElementListErrorAndNoStamp
 
 namespace {
 
-// The add-on's sections are replaced by recording ones for one test.
-class SectionsInPlace {
-public:
-    explicit SectionsInPlace(RecordingSections& sections) {
-        for (const auto& entry : Entries(sections)) {
-            previous.emplace_back(entry.first, RegisteredAttributeSections().Get(entry.first));
-            AttributeSectionRegistration put(entry.first, *entry.second);
-        }
-    }
-    ~SectionsInPlace() {
-        for (const auto& entry : previous) {
-            if (entry.second != nullptr)
-                AttributeSectionRegistration put(entry.first, *entry.second);
-        }
-    }
-
-private:
-    static std::vector<std::pair<AttributeSectionKind, AttributeSection*>> Entries(RecordingSections& s) {
-        return {{AttributeSectionKind::Patterns, &s.patterns},
-                {AttributeSectionKind::Surfaces, &s.surfaces},
-                {AttributeSectionKind::BuildingMaterials, &s.buildingMaterials},
-                {AttributeSectionKind::Composites, &s.composites},
-                {AttributeSectionKind::Layers, &s.layers}};
-    }
-    std::vector<std::pair<AttributeSectionKind, AttributeSection*>> previous;
-};
-
-std::vector<int> Sorted(const AttributeIndexSet& set) {
-    std::vector<int> items(set.begin(), set.end());
-    std::sort(items.begin(), items.end());
-    return items;
+std::vector<int> SortedMember(const Json::Value& entries, const char* key) {
+    std::vector<int> values;
+    for (const Json::Value& entry : entries)
+        values.push_back(entry[key].asInt());
+    std::sort(values.begin(), values.end());
+    return values;
 }
 
 } // namespace
 
-TEST_F(ProjectExportTest, TheAttributesThatExportedElementsUseAreMarked) {
-    RecordingSections sections;
-    std::map<std::string, std::vector<int>> used;
-    sections.layers.onWrite = [&used](AttributeHandler& handler, Json::Value&, AttributeIndexSet&) {
-        for (auto kind : {std::make_pair("fills", AttributeHandler::Kind::Fill),
-                          std::make_pair("surfaces", AttributeHandler::Kind::Surface),
-                          std::make_pair("building materials", AttributeHandler::Kind::BuildingMaterial),
-                          std::make_pair("composites", AttributeHandler::Kind::Composite),
-                          std::make_pair("layers", AttributeHandler::Kind::Layer)})
-            used[kind.first] = Sorted(handler.Used(kind.second));
-        return StatusOk;
-    };
-    Json::Value document;
-    {
-        SectionsInPlace inPlace(sections);
-        document = Export();
-    }
-    const Json::Value& wall = document["ElementsToCreate"]["Walls"][0]["placementInfo"];
-    ASSERT_TRUE(wall["compositeIndex"].isInt());
-    // The chair's fill parameters [1, 1, 1] and [3, 3, 5]; the window's material 4; the
-    // wall's, slab's and roof's overridden surfaces; the slab's and roof's materials.
-    EXPECT_EQ(used["fills"], (std::vector<int>{1, 3, 5}));
-    std::set<int> surfaces = {4, 5, 6};
-    if (wall["refMat"].asInt() > 0)
-        surfaces.insert(wall["refMat"].asInt());
-    EXPECT_EQ(used["surfaces"], std::vector<int>(surfaces.begin(), surfaces.end()));
-    EXPECT_EQ(used["building materials"], (std::vector<int>{2, 3}));
-    EXPECT_EQ(used["composites"], std::vector<int>{wall["compositeIndex"].asInt()});
-    EXPECT_EQ(used["layers"], std::vector<int>{1});
+TEST_F(ProjectExportTest, TheAttributesThatExportedElementsUseAreWritten) {
+    Json::Value attributes = Export()["Attributes"];
+    // The chairs' fill parameters [1, 1, 1] and [3, 3, 5], each fill once.
+    EXPECT_EQ(SortedMember(attributes["Patterns"], "Id"), (std::vector<int>{1, 3, 5}));
+    // The window's material parameter and the wall's reference side (4), the slab's top (5), the roof's
+    // bottom (6).
+    EXPECT_EQ(SortedMember(attributes["Surfaces"], "index"), (std::vector<int>{4, 5, 6}));
+    // The roof's and the slab's; the curved wall's is not exported.
+    EXPECT_EQ(SortedMember(attributes["BuildingMaterials"], "index"), (std::vector<int>{2, 3}));
+    EXPECT_EQ(SortedMember(attributes["Composites"], "index"), std::vector<int>{2});
+    EXPECT_EQ(SortedMember(attributes["Layers"], "index"), std::vector<int>{1});
 }

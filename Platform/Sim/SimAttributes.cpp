@@ -2,6 +2,7 @@
 #include "SimFaults.hpp"
 #include "ACAPinc.h"
 #include "BM.hpp"
+#include "Location.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -208,6 +209,8 @@ void AnswerRecord(const Sim::StoredAttribute& stored, API_Attribute& target) {
     target.header.uniStringNamePtr = namePtr;
     if (namePtr != nullptr)
         *namePtr = stored.name;
+    if (target.header.typeID == API_MaterialID && !stored.texturePath.empty())
+        target.material.textureLoc = new IO::Location(stored.texturePath.c_str());
     if (target.header.typeID == API_BuildingMaterialID) {
         target.buildingMaterial.id = id;
         target.buildingMaterial.manufacturer = manufacturer;

@@ -23,6 +23,8 @@ struct StoredAttribute {
     std::vector<double> fillLineLengths;
     std::vector<API_CWallComponent> skins;
     std::vector<API_CWallLineComponent> lines;
+    // A surface's texture file: reading the surface hands the caller a new location of it.
+    std::string texturePath;
 };
 
 class Attributes : public Piece {

@@ -6,19 +6,10 @@
 #include "ACAPinc.h"
 #include "BM.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Sim {
-
-namespace {
-
-// Only windows and doors name the wall that holds them: other elements leave
-// the wall-opening index as it is.
-bool IsOpeningType(API_ElemTypeID type) {
-    return type == API_WindowID || type == API_DoorID;
-}
-
-} // namespace
 
 Database& GetDatabase() {
     return Host::Get().Piece<Database>();
@@ -61,20 +52,31 @@ API_Guid Database::Duplicate(const API_Guid& source) {
 
 void Database::Insert(const API_Guid& guid, const Element& element) {
     GuidList& ofType = byType[element.record.header.typeID];
-    Entry entry{element, order.insert(order.end(), guid), ofType.insert(ofType.end(), guid)};
-    const bool opening = IsOpeningType(element.record.header.typeID);
+    Entry entry{element, order.insert(order.end(), guid), ofType.insert(ofType.end(), guid), nextSequence++};
     elements.emplace(guid, std::move(entry));
-    if (opening)
-        ++generation;
+    MarkOpening(guid, element.record.header.typeID);
 }
 
 void Database::Erase(std::unordered_map<API_Guid, Entry>::iterator it) {
     order.erase(it->second.inOrder);
-    const API_ElemTypeID type = it->second.element.record.header.typeID;
-    byType[type].erase(it->second.inType);
+    byType[it->second.element.record.header.typeID].erase(it->second.inType);
+    const API_Guid guid = it->first;
     elements.erase(it);
-    if (IsOpeningType(type))
-        ++generation;
+    Unindex(guid);
+}
+
+void Database::MarkOpening(const API_Guid& guid, API_ElemTypeID type) {
+    if (type == API_WindowID || type == API_DoorID)
+        openingsToIndex.push_back(guid);
+}
+
+void Database::Unindex(const API_Guid& opening) {
+    auto known = indexedOwner.find(opening);
+    if (known == indexedOwner.end())
+        return;
+    std::vector<API_Guid>& held = owners[known->second];
+    held.erase(std::find(held.begin(), held.end(), opening));
+    indexedOwner.erase(known);
 }
 
 Element* Database::Find(const API_Guid& guid) {
@@ -86,8 +88,7 @@ Element* Database::Modify(const API_Guid& guid) {
     Element* element = Find(guid);
     if (element != nullptr) {
         GetUndo().Record(guid, element);
-        if (IsOpeningType(element->record.header.typeID))
-            ++generation;
+        MarkOpening(guid, element->record.header.typeID);
     }
     return element;
 }
@@ -112,8 +113,7 @@ void Database::Restore(const API_Guid& guid, const std::optional<Element>& state
         Insert(guid, *state);
     } else {
         it->second.element = *state;
-        if (IsOpeningType(state->record.header.typeID))
-            ++generation;
+        MarkOpening(guid, state->record.header.typeID);
     }
 }
 
@@ -124,17 +124,18 @@ const Database::GuidList& Database::OfType(API_ElemTypeID type) const {
 }
 
 void Database::IndexOwners() {
-    if (indexedGeneration == generation)
-        return;
-    owners.clear();
-    for (API_ElemTypeID type : {API_WindowID, API_DoorID}) {
-        for (const API_Guid& guid : OfType(type)) {
-            const API_Guid& owner = elements.at(guid).element.record.window.owner;
-            if (owner != APINULLGuid)
-                owners[owner].push_back(guid);
+    for (const API_Guid& guid : openingsToIndex) {
+        Unindex(guid);
+        auto it = elements.find(guid);
+        if (it == elements.end())
+            continue;
+        const API_Guid& owner = it->second.element.record.window.owner;
+        if (owner != APINULLGuid) {
+            owners[owner].push_back(guid);
+            indexedOwner[guid] = owner;
         }
     }
-    indexedGeneration = generation;
+    openingsToIndex.clear();
 }
 
 std::vector<API_Guid> Database::WallOpenings(const API_Guid& wall, API_ElemTypeID type) {
@@ -147,6 +148,9 @@ std::vector<API_Guid> Database::WallOpenings(const API_Guid& wall, API_ElemTypeI
         if (elements.at(guid).element.record.header.typeID == type)
             found.push_back(guid);
     }
+    std::sort(found.begin(), found.end(), [this](const API_Guid& a, const API_Guid& b) {
+        return elements.at(a).sequence < elements.at(b).sequence;
+    });
     return found;
 }
 

@@ -73,8 +73,9 @@ public:
     // Every element in creation order, and the elements of one type.
     const GuidList& Order() const { return order; }
     const GuidList& OfType(API_ElemTypeID type) const;
-    // The windows and doors whose owner is the wall, in creation order. Owners
-    // are read from the records when the store changed since the last question.
+    // The windows and doors whose owner is the wall, in creation order. An
+    // opening's owner is read from its record at the first question after the
+    // opening was created or taken for a change.
     std::vector<API_Guid> WallOpenings(const API_Guid& wall, API_ElemTypeID type);
     size_t Count() const { return elements.size(); }
 
@@ -89,18 +90,22 @@ private:
         Element element;
         GuidList::iterator inOrder;
         GuidList::iterator inType;
+        UInt64 sequence;
     };
     void Insert(const API_Guid& guid, const Element& element);
     void Erase(std::unordered_map<API_Guid, Entry>::iterator it);
+    void MarkOpening(const API_Guid& guid, API_ElemTypeID type);
+    void Unindex(const API_Guid& opening);
     void IndexOwners();
 
     std::unordered_map<API_Guid, Entry> elements;
     GuidList order;
     std::unordered_map<Int32, GuidList> byType;
-    // Which wall holds which openings, rebuilt once a window or door came, went or changed.
+    UInt64 nextSequence = 0;
+    // Which wall holds which openings, kept up as openings come, change and go.
     std::unordered_map<API_Guid, std::vector<API_Guid>> owners;
-    UInt64 generation = 0;
-    UInt64 indexedGeneration = ~UInt64(0);
+    std::unordered_map<API_Guid, API_Guid> indexedOwner;
+    std::vector<API_Guid> openingsToIndex;
 };
 
 Database& GetDatabase();

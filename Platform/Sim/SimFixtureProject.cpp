@@ -1,4 +1,5 @@
 #include "SimFixtureProject.hpp"
+#include "SimAttributes.hpp"
 #include "SimDatabase.hpp"
 #include "SimHost.hpp"
 #include "SimLibraries.hpp"
@@ -260,11 +261,50 @@ void SetStories() {
     GetStories().Set(-1, {-3.0, 0.0, 3.0});
 }
 
+// The attributes the fixture's elements refer to, up to the highest index each
+// kind uses (composite 2, building materials 3, surfaces 6, fills 5, layer 1),
+// so that an export can write every one of them.
+void AddFixtureAttributes() {
+    Attributes& attributes = GetAttributes();
+    const struct {
+        API_AttrTypeID type;
+        API_AttributeIndex highest;
+        const char* name;
+    } kinds[] = {{API_LayerID, 1, "Fixture Layer"},
+                 {API_FilltypeID, 5, "Fixture Fill"},
+                 {API_MaterialID, 6, "Fixture Surface"},
+                 {API_BuildingMaterialID, 3, "Fixture Material"},
+                 {API_CompWallID, 2, "Fixture Composite"}};
+    for (const auto& kind : kinds) {
+        while (attributes.Count(kind.type) < kind.highest) {
+            StoredAttribute attribute;
+            std::memset(&attribute.record, 0, sizeof(attribute.record));
+            attribute.record.header.typeID = kind.type;
+            const std::string name =
+                std::string(kind.name) + " " + std::to_string(attributes.Count(kind.type) + 1);
+            attribute.name = GS::UniString(name.c_str(), CC_UTF8);
+            if (kind.type == API_CompWallID) {
+                // One skin of the first building material.
+                API_CWallComponent skin = {};
+                skin.buildingMaterial = 1;
+                skin.fillThick = 0.3;
+                skin.framePen = 1;
+                attribute.record.compWall.nComps = 1;
+                attribute.record.compWall.totalThick = skin.fillThick;
+                attribute.skins.push_back(skin);
+            }
+            if (attributes.Add(std::move(attribute)) == 0)
+                break;
+        }
+    }
+}
+
 } // namespace
 
 FixtureProject BuildFixtureProject() {
     FixtureProject fixture;
     SetStories();
+    AddFixtureAttributes();
     LoadFixtureLibrary(fixture);
     fixture.straightWall = StraightWall(0, 0.0, 0.0);
     AddMetaInformation(fixture.straightWall);
@@ -288,6 +328,7 @@ FixtureProject BuildFixtureProject() {
 void GenerateModel(size_t count) {
     FixtureProject fixture;
     SetStories();
+    AddFixtureAttributes();
     LoadFixtureLibrary(fixture);
     size_t made = 0;
     for (size_t round = 0; made < count; ++round) {

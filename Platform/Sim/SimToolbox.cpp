@@ -124,6 +124,11 @@ GSErrCode ACAPI_Element_Change(API_Element* element, const API_Element* mask, co
         return APIERR_NOTEDITABLE;
     stored = Sim::GetDatabase().Modify(element->header.guid);
     Sim::ApplyMask(stored->record, *element, *mask);
+    // Of the head, only the story and the layer are the caller's to change.
+    if (ACAPI_ELEMENT_MASK_CHECK(*mask, API_Elem_Head, floorInd))
+        stored->record.header.floorInd = element->header.floorInd;
+    if (ACAPI_ELEMENT_MASK_CHECK(*mask, API_Elem_Head, layer))
+        stored->record.header.layer = element->header.layer;
     const API_ElemTypeID type = stored->record.header.typeID;
     // The host holds one reveal depth and shows it in both fields of the record.
     if ((type == API_WindowID || type == API_DoorID) &&

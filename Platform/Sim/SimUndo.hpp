@@ -18,7 +18,7 @@ struct UndoStep {
     bool undone = false;
     // Each element's state before the step first touched it; none: it did not exist.
     std::vector<std::pair<API_Guid, std::optional<Element>>> journal;
-    // The GUIDs of the journal, so that a step of many changes costs what it changes.
+    // The elements in the journal, so that a step of many changes records each in constant time.
     std::unordered_set<API_Guid> journaled;
 };
 

@@ -51,11 +51,11 @@ StatusCode RecordingSection::Write(AttributeHandler& handler, Json::Value& entri
 
 AttributeSectionSet RecordingSections::Set() {
     AttributeSectionSet set;
-    set.Set(AttributeSectionKind::Patterns, &patterns);
-    set.Set(AttributeSectionKind::Surfaces, &surfaces);
-    set.Set(AttributeSectionKind::BuildingMaterials, &buildingMaterials);
-    set.Set(AttributeSectionKind::Composites, &composites);
-    set.Set(AttributeSectionKind::Layers, &layers);
+    set.Set(AttributeKind::Fill, &patterns);
+    set.Set(AttributeKind::Surface, &surfaces);
+    set.Set(AttributeKind::BuildingMaterial, &buildingMaterials);
+    set.Set(AttributeKind::Composite, &composites);
+    set.Set(AttributeKind::Layer, &layers);
     return set;
 }
 

@@ -76,7 +76,7 @@ void NormalizeAngle(double& angle) {
     }
 }
 
-AttributeHandler::AttributeHandler() : AttributeHandler(RegisteredAttributeSections()) {}
+AttributeHandler::AttributeHandler() : AttributeHandler(AttributeSectionTable()) {}
 
 AttributeHandler::AttributeHandler(const AttributeSectionSet& sections)
     : defaultSeparatorLine(Json::objectValue), sections(sections) {
@@ -92,14 +92,11 @@ StatusCode AttributeHandler::ImportAttributes(const Json::Value& composites,
         return status;
     // Each section translates its references through the maps of the sections before it.
     const struct {
-        AttributeSectionKind kind;
+        Kind kind;
         const Json::Value& section;
     } order[] = {
-        {AttributeSectionKind::Patterns, patterns},
-        {AttributeSectionKind::Surfaces, surfaces},
-        {AttributeSectionKind::BuildingMaterials, buildingMaterials},
-        {AttributeSectionKind::Composites, composites},
-        {AttributeSectionKind::Layers, layers},
+        {Kind::Fill, patterns},        {Kind::Surface, surfaces}, {Kind::BuildingMaterial, buildingMaterials},
+        {Kind::Composite, composites}, {Kind::Layer, layers},
     };
     for (const auto& step : order) {
         if (StatusCode status = ImportSection(step.kind, step.section, modifyComposites))
@@ -114,18 +111,15 @@ StatusCode AttributeHandler::GetAttributesJSON(Json::Value& attributes) {
     Json::Value buildingMaterials(Json::arrayValue);
     Json::Value surfaces(Json::arrayValue);
     Json::Value patterns(Json::arrayValue);
-    IndexSet emptyFills;
+    emptyFills = IndexSet();
 
     // Each writer marks what it refers to, so the writers after it include those.
     const struct {
-        AttributeSectionKind kind;
+        Kind kind;
         Json::Value& entries;
     } order[] = {
-        {AttributeSectionKind::Layers, layers},
-        {AttributeSectionKind::Composites, composites},
-        {AttributeSectionKind::BuildingMaterials, buildingMaterials},
-        {AttributeSectionKind::Surfaces, surfaces},
-        {AttributeSectionKind::Patterns, patterns},
+        {Kind::Layer, layers},     {Kind::Composite, composites}, {Kind::BuildingMaterial, buildingMaterials},
+        {Kind::Surface, surfaces}, {Kind::Fill, patterns},
     };
     for (const auto& step : order) {
         if (StatusCode status = WriteSection(step.kind, step.entries, emptyFills))
@@ -150,14 +144,12 @@ StatusCode AttributeHandler::GetAttributesJSON(Json::Value& attributes) {
     return StatusOk;
 }
 
-StatusCode AttributeHandler::ImportSection(AttributeSectionKind kind, const Json::Value& section,
-                                           bool modifyComposites) {
+StatusCode AttributeHandler::ImportSection(Kind kind, const Json::Value& section, bool modifyComposites) {
     AttributeSection* importer = sections.Get(kind);
     return importer == nullptr ? StatusOk : importer->Import(*this, section, modifyComposites);
 }
 
-StatusCode AttributeHandler::WriteSection(AttributeSectionKind kind, Json::Value& entries,
-                                          IndexSet& emptyFills) {
+StatusCode AttributeHandler::WriteSection(Kind kind, Json::Value& entries, IndexSet& emptyFills) {
     AttributeSection* writer = sections.Get(kind);
     return writer == nullptr ? StatusOk : writer->Write(*this, entries, emptyFills);
 }
@@ -207,33 +199,34 @@ bool AttributeHandler::AddMapping(Kind kind, int oldIndex, Index newIndex) {
 }
 
 void AttributeHandler::AddUsed(Kind kind, Index index) {
-    if (index != 0)
+    // Negative indexes name no attribute (a skin whose building material was
+    // not received holds -1); marking one would fail the whole export.
+    if (index > 0)
         UsedOf(kind).Add(index);
 }
 
+AttributeHandler::Index AttributeHandler::MappedIndex(Kind kind, int oldIndex, Index unmapped) const {
+    const Index* found = Map(kind).GetPtr(oldIndex);
+    return found == nullptr ? unmapped : *found;
+}
+
 AttributeHandler::Index AttributeHandler::GetCompositeIndex(int oldIndex) const {
-    const Index* found = compositeMap.GetPtr(oldIndex);
-    return found == nullptr ? 0 : *found;
+    return MappedIndex(Kind::Composite, oldIndex, 0);
 }
-
 AttributeHandler::Index AttributeHandler::GetBuildingMaterialIndex(int oldIndex) const {
-    const Index* found = buildingMaterialMap.GetPtr(oldIndex);
-    return found == nullptr ? 0 : *found;
+    return MappedIndex(Kind::BuildingMaterial, oldIndex, 0);
 }
-
 AttributeHandler::Index AttributeHandler::GetSurfaceIndex(int oldIndex) const {
-    const Index* found = surfaceMap.GetPtr(oldIndex);
-    return found == nullptr ? 0 : *found;
+    return MappedIndex(Kind::Surface, oldIndex, 0);
 }
-
 AttributeHandler::Index AttributeHandler::GetFillIndex(int oldIndex) const {
-    const Index* found = fillMap.GetPtr(oldIndex);
-    return found == nullptr ? 0 : *found;
+    return MappedIndex(Kind::Fill, oldIndex, 0);
 }
-
 AttributeHandler::Index AttributeHandler::GetLayerIndex(int oldIndex) const {
-    const Index* found = layerMap.GetPtr(oldIndex);
-    return found == nullptr ? 1 : *found;
+    return MappedIndex(Kind::Layer, oldIndex, 1);
+}
+AttributeHandler::Index AttributeHandler::GetFillIndexOrEmpty(int oldIndex) const {
+    return MappedIndex(Kind::Fill, oldIndex, MappedIndex(Kind::Fill, -1, 0));
 }
 
 void AttributeHandler::AddComposite(Index index) {

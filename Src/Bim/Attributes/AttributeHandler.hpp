@@ -29,13 +29,13 @@ public:
     };
     using PenColorTable = GS::HashTable<short, ColorAttrib>;
 
-    enum class Kind { Fill, Surface, BuildingMaterial, Composite, Layer };
+    using Kind = AttributeKind;
 
     // The pen value with all 16 bits set.
     static constexpr unsigned short WindowBackgroundPen = 65535;
 
     AttributeHandler();
-    // With other sections than the registered ones.
+    // With other sections than the add-on's table.
     explicit AttributeHandler(const AttributeSectionSet& sections);
 
     StatusCode ImportAttributes(const Json::Value& composites, const Json::Value& buildingMaterials,
@@ -49,8 +49,11 @@ public:
     Index GetSurfaceIndex(int oldIndex) const;
     Index GetFillIndex(int oldIndex) const;
     Index GetLayerIndex(int oldIndex) const;
+    // A received fill reference: the mapped fill, else the empty fill that -1
+    // maps to (the sender's fill was not received), else 0.
+    Index GetFillIndexOrEmpty(int oldIndex) const;
 
-    // Index 0 is never marked.
+    // Index 0 and negative indexes are never marked.
     void AddComposite(Index index);
     void AddBuildingMaterial(Index index);
     void AddSurface(Index index);
@@ -70,12 +73,16 @@ public:
     const IndexSet& Used(Kind kind) const;
     const PenColorTable& PenColors() const { return penColors; }
     const Json::Value& DefaultSeparatorLine() const { return defaultSeparatorLine; }
+    // The used fills of the empty kind that the last GetAttributesJSON left out;
+    // a writer of other fill references (GDL fill parameters) writes -1 for them.
+    bool IsEmptyFill(Index index) const { return emptyFills.Contains(index); }
 
 private:
     IndexMap& MapOf(Kind kind);
     IndexSet& UsedOf(Kind kind);
-    StatusCode ImportSection(AttributeSectionKind kind, const Json::Value& section, bool modifyComposites);
-    StatusCode WriteSection(AttributeSectionKind kind, Json::Value& entries, IndexSet& emptyFills);
+    Index MappedIndex(Kind kind, int oldIndex, Index unmapped) const;
+    StatusCode ImportSection(Kind kind, const Json::Value& section, bool modifyComposites);
+    StatusCode WriteSection(Kind kind, Json::Value& entries, IndexSet& emptyFills);
 
     PenColorTable penColors;
     IndexSet usedComposites;
@@ -89,6 +96,7 @@ private:
     IndexMap compositeMap;
     IndexMap layerMap;
     Json::Value defaultSeparatorLine;
+    IndexSet emptyFills;
 
     AttributeSectionSet sections;
 };

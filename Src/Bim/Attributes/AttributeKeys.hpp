@@ -22,6 +22,9 @@ constexpr const char* Transparent = "TRANSPARENT";
 constexpr const char* WindowBackground = "WINDOWBACKGROUND";
 
 constexpr const char* Name = "Name";
+constexpr const char* Index = "index";
+constexpr const char* LineType = "LineType";
+constexpr const char* Color = "Color";
 
 } // namespace AttributeKeys
 

@@ -1,6 +1,6 @@
 // One section of the "Attributes" object (fills, surfaces, building materials,
-// composites, layers). Each section registers itself; the attribute handler's
-// two drivers call the sections in their fixed orders.
+// composites, layers). The attribute handler's two drivers call the sections
+// of a set in their fixed orders; the add-on's own set is an explicit table.
 #ifndef ATTRIBUTESECTION_HPP
 #define ATTRIBUTESECTION_HPP
 
@@ -15,8 +15,9 @@ class AttributeHandler;
 
 using AttributeIndexSet = GS::HashSet<API_AttributeIndex>;
 
-enum class AttributeSectionKind { Patterns, Surfaces, BuildingMaterials, Composites, Layers };
-constexpr int AttributeSectionCount = 5;
+// The exchanged attribute kinds; each has one section, one index map and one used set.
+enum class AttributeKind { Fill, Surface, BuildingMaterial, Composite, Layer };
+constexpr int AttributeKindCount = 5;
 
 class AttributeSection {
 public:
@@ -33,21 +34,14 @@ public:
 // The section of each kind, or none.
 class AttributeSectionSet {
 public:
-    AttributeSection* Get(AttributeSectionKind kind) const { return sections[static_cast<int>(kind)]; }
-    void Set(AttributeSectionKind kind, AttributeSection* section) {
-        sections[static_cast<int>(kind)] = section;
-    }
+    AttributeSection* Get(AttributeKind kind) const { return sections[static_cast<int>(kind)]; }
+    void Set(AttributeKind kind, AttributeSection* section) { sections[static_cast<int>(kind)] = section; }
 
 private:
-    AttributeSection* sections[AttributeSectionCount] = {};
+    AttributeSection* sections[AttributeKindCount] = {};
 };
 
-// The sections the add-on registers at load.
-const AttributeSectionSet& RegisteredAttributeSections();
-
-// A static object of this type puts a section of the add-on into the set.
-struct AttributeSectionRegistration {
-    AttributeSectionRegistration(AttributeSectionKind kind, AttributeSection& section);
-};
+// The add-on's sections, one row a kind.
+const AttributeSectionSet& AttributeSectionTable();
 
 #endif

@@ -119,11 +119,15 @@ void BimElement::ToJson(Json::Value& object) const {
 GSErrCode BimElement::ReadBimId(bool generate) {
     if (HasBimUserData(head)) {
         GS::Guid stored;
-        if (GetBimUserData(head, stored) == NoError && !stored.IsNull()) {
+        if (GetBimUserData(head, stored) != NoError)
+            return NoError;
+        if (!stored.IsNull()) {
             bimId = stored;
             guidState = GuidRead;
+            return NoError;
         }
-        return NoError;
+        // A stored null id is no id: an export must not write an element that no
+        // reader takes back.
     }
     return generate ? GenerateBimId() : NoError;
 }

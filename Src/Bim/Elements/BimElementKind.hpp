@@ -58,12 +58,12 @@ template <class Kind, class Data> void BimElementKind<Kind, Data>::ToJson(Json::
     static_cast<const Kind*>(this)->WriteMembers(placement);
     placement[ElementKeys::LevelId] = static_cast<Int32>(head.floorInd);
     placement[ElementKeys::LayerIndex] = static_cast<Int32>(static_cast<Int16>(head.layer));
-    object[ElementKeys::PlacementInfo] = placement;
+    object[ElementKeys::PlacementInfo] = std::move(placement);
     if constexpr (Kind::HasLibraryPart) {
         Json::Value objectInfo;
         data.libraryPart.ToJson(objectInfo);
         objectInfo[ElementKeys::AttributeList] = GdlParamsToJson(data.libraryPart.parameters);
-        object[ElementKeys::ObjectInfo] = objectInfo;
+        object[ElementKeys::ObjectInfo] = std::move(objectInfo);
     }
 }
 

@@ -42,9 +42,7 @@ StatusCode BimElementRoof::ReadMembers(const Json::Value& placement, bool requir
     }
     if (StatusCode status = data.ReadStructure(placement, required))
         return status;
-    ReadSurface(placement, ElementKeys::TopMat, data.topMat);
-    ReadSurface(placement, ElementKeys::BotMat, data.botMat);
-    ReadSurface(placement, ElementKeys::SideMat, data.sideMat);
+    ReadShellSurfaces(placement, data.topMat, data.sideMat, data.botMat);
     return StatusOk;
 }
 
@@ -63,9 +61,7 @@ void BimRoofData::ToJson(Json::Value& placement) const {
     line.append(Coord2ToJson(baseLine[0]));
     line.append(Coord2ToJson(baseLine[1]));
     placement[ElementKeys::BaseLine] = line;
-    placement[ElementKeys::TopMat] = SurfaceToJson(topMat);
-    placement[ElementKeys::SideMat] = SurfaceToJson(sideMat);
-    placement[ElementKeys::BotMat] = SurfaceToJson(botMat);
+    WriteShellSurfaces(placement, topMat, sideMat, botMat);
 }
 
 } // namespace Bim

@@ -30,9 +30,7 @@ StatusCode BimElementSlab::ReadMembers(const Json::Value& placement, bool requir
         return status;
     if (StatusCode status = data.ReadStructure(placement, required))
         return status;
-    ReadSurface(placement, ElementKeys::TopMat, data.topMat);
-    ReadSurface(placement, ElementKeys::BotMat, data.botMat);
-    ReadSurface(placement, ElementKeys::SideMat, data.sideMat);
+    ReadShellSurfaces(placement, data.topMat, data.sideMat, data.botMat);
     return StatusOk;
 }
 
@@ -46,9 +44,7 @@ void BimSlabData::ToJson(Json::Value& placement) const {
     WriteStructure(placement);
     placement[ElementKeys::Thickness] = thickness * MillimetresPerMetre;
     placement[ElementKeys::OffsetZ] = (level + levelOffset) * MillimetresPerMetre;
-    placement[ElementKeys::TopMat] = SurfaceToJson(topMat);
-    placement[ElementKeys::SideMat] = SurfaceToJson(sideMat);
-    placement[ElementKeys::BotMat] = SurfaceToJson(botMat);
+    WriteShellSurfaces(placement, topMat, sideMat, botMat);
 }
 
 } // namespace Bim

@@ -71,4 +71,18 @@ void ReadSurface(const Json::Value& placement, const char* key, API_OverriddenAt
         surface.overridden = true;
 }
 
+void ReadShellSurfaces(const Json::Value& placement, API_OverriddenAttribute& top,
+                       API_OverriddenAttribute& side, API_OverriddenAttribute& bottom) {
+    ReadSurface(placement, ElementKeys::TopMat, top);
+    ReadSurface(placement, ElementKeys::BotMat, bottom);
+    ReadSurface(placement, ElementKeys::SideMat, side);
+}
+
+void WriteShellSurfaces(Json::Value& placement, const API_OverriddenAttribute& top,
+                        const API_OverriddenAttribute& side, const API_OverriddenAttribute& bottom) {
+    placement[ElementKeys::TopMat] = SurfaceToJson(top);
+    placement[ElementKeys::SideMat] = SurfaceToJson(side);
+    placement[ElementKeys::BotMat] = SurfaceToJson(bottom);
+}
+
 } // namespace Bim

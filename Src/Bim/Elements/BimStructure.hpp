@@ -32,6 +32,12 @@ Json::Value SurfaceToJson(const API_OverriddenAttribute& surface);
 // Never required, never failing: a JSON integer of 0 or more overrides the surface.
 void ReadSurface(const Json::Value& placement, const char* key, API_OverriddenAttribute& surface);
 
+// The top, edge and bottom surfaces of slabs and roofs.
+void ReadShellSurfaces(const Json::Value& placement, API_OverriddenAttribute& top,
+                       API_OverriddenAttribute& side, API_OverriddenAttribute& bottom);
+void WriteShellSurfaces(Json::Value& placement, const API_OverriddenAttribute& top,
+                        const API_OverriddenAttribute& side, const API_OverriddenAttribute& bottom);
+
 } // namespace Bim
 
 #endif

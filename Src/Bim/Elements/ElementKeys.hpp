@@ -2,57 +2,59 @@
 #ifndef ELEMENTKEYS_HPP
 #define ELEMENTKEYS_HPP
 
+#include <json/json.h>
+
 namespace Bim {
 namespace ElementKeys {
 
-constexpr const char* Type = "type";
-constexpr const char* BimId = "bimId";
-constexpr const char* MetaInfo = "metaInfo";
-constexpr const char* PlacementInfo = "placementInfo";
-constexpr const char* ObjectInfo = "objectInfo";
-constexpr const char* LevelId = "levelId";
-constexpr const char* LayerIndex = "layerIndex";
-constexpr const char* PolygonList = "polygonList";
+inline const Json::StaticString Type("type");
+inline const Json::StaticString BimId("bimId");
+inline const Json::StaticString MetaInfo("metaInfo");
+inline const Json::StaticString PlacementInfo("placementInfo");
+inline const Json::StaticString ObjectInfo("objectInfo");
+inline const Json::StaticString LevelId("levelId");
+inline const Json::StaticString LayerIndex("layerIndex");
+inline const Json::StaticString PolygonList("polygonList");
 
-constexpr const char* StructureType = "structureType";
-constexpr const char* BuildingMaterialIndex = "buildingMaterialIndex";
-constexpr const char* CompositeIndex = "compositeIndex";
+inline const Json::StaticString StructureType("structureType");
+inline const Json::StaticString BuildingMaterialIndex("buildingMaterialIndex");
+inline const Json::StaticString CompositeIndex("compositeIndex");
 constexpr const char* BuildingMaterial = "BuildingMaterial";
 constexpr const char* Composite = "Composite";
 constexpr const char* Unknown = "Unknown";
 
-constexpr const char* Flipped = "flipped";
-constexpr const char* RefLineLoc = "refLineLoc";
-constexpr const char* Height = "height";
-constexpr const char* OffsetZ = "offsetZ";
-constexpr const char* Thickness = "thickness";
-constexpr const char* RefOffset = "refOffset";
-constexpr const char* RefLine = "refLine";
-constexpr const char* RefMat = "refMat";
-constexpr const char* OppMat = "oppMat";
-constexpr const char* SideMat = "sideMat";
-constexpr const char* TopMat = "topMat";
-constexpr const char* BotMat = "botMat";
-constexpr const char* Angle = "angle";
-constexpr const char* BaseLine = "baseLine";
+inline const Json::StaticString Flipped("flipped");
+inline const Json::StaticString RefLineLoc("refLineLoc");
+inline const Json::StaticString Height("height");
+inline const Json::StaticString OffsetZ("offsetZ");
+inline const Json::StaticString Thickness("thickness");
+inline const Json::StaticString RefOffset("refOffset");
+inline const Json::StaticString RefLine("refLine");
+inline const Json::StaticString RefMat("refMat");
+inline const Json::StaticString OppMat("oppMat");
+inline const Json::StaticString SideMat("sideMat");
+inline const Json::StaticString TopMat("topMat");
+inline const Json::StaticString BotMat("botMat");
+inline const Json::StaticString Angle("angle");
+inline const Json::StaticString BaseLine("baseLine");
 
-constexpr const char* HostId = "hostId";
-constexpr const char* HostLocation = "hostLocation";
-constexpr const char* SillHeight = "sillHeight";
-constexpr const char* Width = "width";
-constexpr const char* RevealDepth = "revealDepth";
-constexpr const char* HandFlipped = "handFlipped";
-constexpr const char* FaceFlipped = "faceFlipped";
-constexpr const char* RotationZ = "rotationZ";
-constexpr const char* Location = "location";
-constexpr const char* Reflected = "reflected";
+inline const Json::StaticString HostId("hostId");
+inline const Json::StaticString HostLocation("hostLocation");
+inline const Json::StaticString SillHeight("sillHeight");
+inline const Json::StaticString Width("width");
+inline const Json::StaticString RevealDepth("revealDepth");
+inline const Json::StaticString HandFlipped("handFlipped");
+inline const Json::StaticString FaceFlipped("faceFlipped");
+inline const Json::StaticString RotationZ("rotationZ");
+inline const Json::StaticString Location("location");
+inline const Json::StaticString Reflected("reflected");
 
-constexpr const char* Name = "name";
-constexpr const char* Parent = "parent";
-constexpr const char* DownloadUrl = "downloadUrl";
-constexpr const char* DownloadDependencies = "downloadDependencies";
-constexpr const char* ArchicadId = "archicadId";
-constexpr const char* AttributeList = "attributeList";
+inline const Json::StaticString Name("name");
+inline const Json::StaticString Parent("parent");
+inline const Json::StaticString DownloadUrl("downloadUrl");
+inline const Json::StaticString DownloadDependencies("downloadDependencies");
+inline const Json::StaticString ArchicadId("archicadId");
+inline const Json::StaticString AttributeList("attributeList");
 
 } // namespace ElementKeys
 } // namespace Bim

@@ -6,7 +6,6 @@
 #include "Core/HostText.hpp"
 #include "Core/HostUtilities.hpp"
 #include "Core/MemoHolder.hpp"
-#include "Core/MemoryHandle.hpp"
 #include "Core/Units.hpp"
 
 #include "ACAPinc.h"
@@ -108,17 +107,25 @@ GSErrCode Refuse(const char* format, const API_AddParType& param) {
     return GdlParamRefused;
 }
 
+// A table too big for one handle, or no memory for it: refused like a value of
+// another kind, the record unchanged.
+GSErrCode RefuseTable() {
+    Log("Error: BMAllocateHandle: #%s", ApiErrorName(APIERR_MEMFULL));
+    return GdlParamRefused;
+}
+
 GSErrCode ApplyNumberArray(API_AddParType& param, const Bim::BimGdlParam& incoming,
                            const AttributeHandler& handler) {
     const USize dim1 = incoming.GetDim1();
     const USize dim2 = incoming.GetDim2();
     const Int32 size = HandleSize(static_cast<UInt64>(dim1) * dim2, sizeof(double));
     if (size < 0)
-        return Refuse("Error: Different parameter type '%s'", param);
-    HandleHolder cells(BMAllocateHandle(size, ALLOCATE_CLEAR, 0));
-    if (cells.Get() == nullptr && size > 0)
-        return Refuse("Error: Different parameter type '%s'", param);
-    double* values = size > 0 ? reinterpret_cast<double*>(*cells.Get()) : nullptr;
+        return RefuseTable();
+    // Filled completely before it replaces the record's handle; nothing fails after this.
+    GSHandle cells = BMAllocateHandle(size, ALLOCATE_CLEAR, 0);
+    if (cells == nullptr)
+        return RefuseTable();
+    double* values = reinterpret_cast<double*>(*cells);
     const auto& rows = incoming.GetNumberTable();
     for (USize row = 0; row < dim1 && row < rows.GetSize(); ++row) {
         for (USize column = 0; column < dim2; ++column) {
@@ -127,7 +134,7 @@ GSErrCode ApplyNumberArray(API_AddParType& param, const Bim::BimGdlParam& incomi
         }
     }
     BMKillHandle(&param.value.array);
-    param.value.array = cells.Release();
+    param.value.array = cells;
     param.dim1 = static_cast<Int32>(dim1);
     param.dim2 = static_cast<Int32>(dim2);
     return NoError;
@@ -150,11 +157,12 @@ GSErrCode ApplyTextArray(API_AddParType& param, const Bim::BimGdlParam& incoming
     }
     const Int32 size = HandleSize(units, sizeof(GS::uchar_t));
     if (size < 0)
-        return Refuse("Error: Different parameter type '%s'", param);
-    HandleHolder texts(BMAllocateHandle(size, ALLOCATE_CLEAR, 0));
-    if (texts.Get() == nullptr && size > 0)
-        return Refuse("Error: Different parameter type '%s'", param);
-    GS::uchar_t* at = size > 0 ? reinterpret_cast<GS::uchar_t*>(*texts.Get()) : nullptr;
+        return RefuseTable();
+    // Filled completely before it replaces the record's handle; nothing fails after this.
+    GSHandle texts = BMAllocateHandle(size, ALLOCATE_CLEAR, 0);
+    if (texts == nullptr)
+        return RefuseTable();
+    GS::uchar_t* at = reinterpret_cast<GS::uchar_t*>(*texts);
     for (USize row = 0; row < dim1; ++row) {
         for (USize column = 0; column < dim2; ++column) {
             const size_t length = cellLength(row, column);
@@ -165,7 +173,7 @@ GSErrCode ApplyTextArray(API_AddParType& param, const Bim::BimGdlParam& incoming
         }
     }
     BMKillHandle(&param.value.array);
-    param.value.array = texts.Release();
+    param.value.array = texts;
     param.dim1 = static_cast<Int32>(dim1);
     param.dim2 = static_cast<Int32>(dim2);
     return NoError;

@@ -151,8 +151,9 @@ StatusCode BimCommand::SetSelectionMetaInfo() {
         return StatusElementListError;
 
     GS::Array<Bim::BimMetaInfo> infos;
-    const Json::Value& items =
-        request.isObject() ? request[Bim::ElementKeys::MetaInfo] : Json::Value::nullSingleton();
+    // Read without adding the member; a command built without a request reads as none.
+    const Json::Value& document = request;
+    const Json::Value& items = document.isObject() ? document[Bim::ElementKeys::MetaInfo] : document;
     if (!items.isNull() && !items.isArray())
         return ReportMalformedArray(Bim::ElementKeys::MetaInfo);
     for (Json::ArrayIndex i = 0; i < items.size(); ++i) {
@@ -173,7 +174,7 @@ StatusCode BimCommand::SetSelectionMetaInfo() {
             target.SetMetaInfos(infos);
             if (target.ReplaceMetaInfos() != NoError) {
                 ShowReportF("Error: Meta information not written to element: '%s'",
-                            element.GetBimId().ToUniString().ToCStr(CC_Default).Get());
+                            element.GetBimId().ToUniString().ToCStr(CC_UTF8).Get());
                 status = StatusElementDatabaseError;
             }
         }

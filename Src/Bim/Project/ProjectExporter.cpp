@@ -20,8 +20,9 @@ constexpr UInt32 ElementListFilter = APIFilt_IsInStructureDisplay;
 // The layer flag that the export clears: it keeps the layer's elements from changing.
 constexpr Int16 LayerFlag2 = 0x0002;
 
+// Log and report lines take UTF-8.
 std::string Text(const GS::UniString& text) {
-    return text.ToCStr(CC_Default).Str();
+    return text.ToCStr(CC_UTF8).Str();
 }
 
 std::string IdText(const Bim::BimElement& element) {
@@ -218,13 +219,13 @@ GSErrCode ProjectExporter::StampBimId(Bim::BimElement& element) {
     if (GSErrCode err = element.EnsureBimId())
         return err;
     // Two host elements under one id would read back as one element.
-    if (!stampedIds.insert(element.GetBimId().ToUniString()).second) {
+    if (!stampedIds.insert(element.GetBimId()).second) {
         const std::string old = IdText(element);
         if (GSErrCode err = element.GenerateBimId())
             return err;
         Log("Warning: Bim id '%s' already used by another element, replaced by '%s'", old.c_str(),
             IdText(element).c_str());
-        stampedIds.insert(element.GetBimId().ToUniString());
+        stampedIds.insert(element.GetBimId());
     }
     return NoError;
 }

@@ -73,7 +73,7 @@ private:
     // Host GUID -> position of the first exported wall and opening with it.
     std::unordered_map<API_Guid, USize> wallPositions;
     std::unordered_map<API_Guid, USize> openingPositions;
-    std::unordered_set<GS::UniString> stampedIds;
+    std::unordered_set<GS::Guid> stampedIds;
     Bim::LibPartLookupCache libPartCache;
 };
 

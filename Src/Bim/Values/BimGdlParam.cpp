@@ -275,17 +275,17 @@ Json::Value BimGdlParam::ToJson() const {
             Json::Value cells(Json::arrayValue);
             for (const GS::UniString& cell : row)
                 cells.append(cell.ToCStr(CC_UTF8).Str());
-            rows.append(cells);
+            rows.append(std::move(cells));
         }
     } else {
         for (const GS::Array<double>& row : numberTable) {
             Json::Value cells(Json::arrayValue);
             for (double cell : row)
                 cells.append(NumberToJson(cell));
-            rows.append(cells);
+            rows.append(std::move(cells));
         }
     }
-    entry[ValueKey] = rows;
+    entry[ValueKey] = std::move(rows);
     return entry;
 }
 

@@ -1,0 +1,42 @@
+// What every section's import shares: the loop over a received section and
+// the creation of an attribute that reuses one of the same name.
+#ifndef ATTRIBUTEIMPORT_HPP
+#define ATTRIBUTEIMPORT_HPP
+
+#include "Core/CommandLog.hpp"
+#include "Core/StatusCode.hpp"
+
+#include "ACAPinc.h"
+
+#include <json/json.h>
+
+// Imports the entries in array order; the first failure stops the section.
+// Positions are counted with the array's own index type, so no section ends early.
+template <class ImportEntry>
+StatusCode ImportEachEntry(const Json::Value& section, const char* notAnArrayLine, ImportEntry importEntry) {
+    if (!section.isArray()) {
+        if (notAnArrayLine != nullptr)
+            VerboseReport(notAnArrayLine);
+        return StatusJsonFormatError;
+    }
+    for (Json::ArrayIndex i = 0; i < section.size(); ++i) {
+        if (StatusCode status = importEntry(section[i]))
+            return status;
+    }
+    return StatusOk;
+}
+
+// GetJsonInt and GetJsonShort of a required member; a number beyond 32 bits is
+// refused with a report line, not with the JSON library's exception.
+StatusCode ReadJsonInt(const Json::Value& object, const char* key, Int32& target);
+StatusCode ReadJsonShort(const Json::Value& object, const char* key, Int16& target);
+
+enum class CreateOutcome { Created, Existing, Failed };
+
+// Creates the attribute; when one of the same name exists the host answers with
+// its index, which is then used unchanged. A refusal of another kind is logged
+// as "Error: ACAPI_Attribute_Create: %s".
+CreateOutcome CreateOrFindAttribute(API_Attribute& record, API_AttributeDef* defs);
+CreateOutcome CreateOrFindAttribute(API_Attribute& record, API_AttributeDefExt* defs);
+
+#endif

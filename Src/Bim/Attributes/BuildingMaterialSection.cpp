@@ -1,0 +1,194 @@
+#include "Bim/Attributes/BuildingMaterialSection.hpp"
+#include "Bim/Attributes/AttributeExport.hpp"
+#include "Bim/Attributes/AttributeHandler.hpp"
+#include "Bim/Attributes/AttributeImport.hpp"
+#include "Bim/Attributes/AttributeKeys.hpp"
+#include "Bim/Attributes/AttributeRecords.hpp"
+#include "Core/ApiErrorName.hpp"
+#include "Core/CommandLog.hpp"
+#include "Json/JsonReaders.hpp"
+
+#include <cstring>
+
+namespace {
+
+constexpr const char* IdKey = "ID";
+constexpr const char* Manufacturer = "Manufacturer";
+constexpr const char* Description = "Description";
+constexpr const char* ConnectionPriority = "ConnectionPriority";
+constexpr const char* CutPatternPenColor = "CutPatternPenColor";
+constexpr const char* CutPatternBackgroundColor = "CutPatternBackgroundColor";
+constexpr const char* CutPatternOrientation = "CutPatternOrientation";
+constexpr const char* SurfaceIndex = "SurfaceIndex";
+constexpr const char* ThermalConductivity = "ThermalConductivity";
+constexpr const char* Density = "Density";
+constexpr const char* HeatCapacity = "HeatCapacity";
+constexpr const char* EmbodiedEnergy = "EmbodiedEnergy";
+constexpr const char* EmbodiedCarbon = "EmbodiedCarbon";
+
+constexpr const char* ProjectOrigin = "PROJECTORIGIN";
+constexpr const char* ElementOrigin = "ELEMENTORIGIN";
+constexpr const char* FitToSkin = "FITTOSKIN";
+
+const char* OrientationText(Int32 orientation) {
+    switch (orientation) {
+    case 0:
+        return ProjectOrigin;
+    case 1:
+        return ElementOrigin;
+    default:
+        return FitToSkin;
+    }
+}
+
+Int32 OrientationOf(const char* text) {
+    if (std::strcmp(text, ElementOrigin) == 0)
+        return 1;
+    if (std::strcmp(text, FitToSkin) == 0)
+        return 2;
+    return 0;
+}
+
+void AddPenColor(const AttributeHandler& handler, Int16 pen, Json::Value& entry, const char* key) {
+    Json::Value color(Json::objectValue);
+    if (handler.GetPenColorJSON(static_cast<unsigned short>(pen), color) == StatusOk)
+        entry[key] = color;
+}
+
+} // namespace
+
+StatusCode BuildingMaterialSection::Import(AttributeHandler& handler, const Json::Value& section, bool) {
+    return ImportBuildingMaterials(handler, section);
+}
+
+StatusCode BuildingMaterialSection::Write(AttributeHandler& handler, Json::Value& entries,
+                                          AttributeIndexSet&) {
+    return GetBuildingMaterialsJSON(handler, entries);
+}
+
+StatusCode BuildingMaterialSection::GetBuildingMaterialsJSON(AttributeHandler& handler,
+                                                             Json::Value& buildingMaterials) {
+    return ForEachUsed(
+        handler, AttributeKind::BuildingMaterial, "GetBuildingMaterialsJSON",
+        [&](AttributeHandler::Index index) {
+            API_Attribute material = {};
+            GS::UniString name, id, manufacturer, description;
+            material.buildingMaterial.id = &id;
+            material.buildingMaterial.manufacturer = &manufacturer;
+            material.buildingMaterial.description = &description;
+            if (StatusCode status =
+                    ReadAttribute(API_BuildingMaterialID, index, "GetBuildingMaterialsJSON", material, name))
+                return status;
+            const API_BuildingMaterialType& record = material.buildingMaterial;
+            const std::string utf8Name = Utf8(name);
+            Json::Value entry(Json::objectValue);
+            entry[AttributeKeys::Index] = static_cast<Int32>(index);
+            entry[AttributeKeys::Name] = utf8Name;
+            entry[IdKey] = Utf8(id);
+            entry[Manufacturer] = Utf8(manufacturer);
+            entry[Description] = Utf8(description);
+            entry[ConnectionPriority] = record.connPriority;
+            entry[AttributeKeys::CutPatternID] = record.cutFill;
+            handler.AddFill(record.cutFill);
+            AddPenColor(handler, record.cutFillPen, entry, CutPatternPenColor);
+            AddPenColor(handler, record.cutFillBackgroundPen, entry, CutPatternBackgroundColor);
+            entry[CutPatternOrientation] = OrientationText(record.cutFillOrientation);
+            entry[SurfaceIndex] = record.cutSurface;
+            handler.AddSurface(record.cutSurface);
+            entry[ThermalConductivity] = record.thermalConductivity;
+            entry[Density] = record.density;
+            entry[HeatCapacity] = record.heatCapacity;
+            entry[EmbodiedEnergy] = record.embodiedEnergy;
+            entry[EmbodiedCarbon] = record.embodiedCarbon;
+            Log("Info: Building Material export success: '%s' #%d", Utf8(name).c_str(),
+                static_cast<int>(index));
+            buildingMaterials.append(entry);
+            return StatusOk;
+        });
+}
+
+StatusCode BuildingMaterialSection::ImportBuildingMaterials(AttributeHandler& handler,
+                                                            const Json::Value& section) {
+    return ImportEachEntry(section, "Error: BuildingMaterials section is not an array.",
+                           [&](const Json::Value& entry) { return ImportBuildingMaterial(handler, entry); });
+}
+
+StatusCode BuildingMaterialSection::ImportBuildingMaterial(AttributeHandler& handler,
+                                                           const Json::Value& entry) {
+    if (!entry.isObject()) {
+        VerboseReport("Error: Building Material is not a json object.");
+        return StatusJsonFormatError;
+    }
+    API_Attribute material = {};
+    API_BuildingMaterialType& record = material.buildingMaterial;
+    char nameText[JsonCStringSize], idText[JsonCStringSize], descriptionText[JsonCStringSize],
+        manufacturerText[JsonCStringSize], orientationText[JsonCStringSize];
+    Int32 oldFill = 0, oldSurface = 0, oldIndex = 0;
+    short cutFillPen = 0, backgroundPen = 0;
+    if (StatusCode status = GetJsonCString(entry, AttributeKeys::Name, nameText))
+        return status;
+    if (StatusCode status = GetJsonCString(entry, IdKey, idText))
+        return status;
+    if (StatusCode status = GetJsonCString(entry, Description, descriptionText))
+        return status;
+    if (StatusCode status = GetJsonCString(entry, Manufacturer, manufacturerText))
+        return status;
+    if (StatusCode status = ReadJsonInt(entry, ConnectionPriority, record.connPriority))
+        return status;
+    if (StatusCode status = ReadJsonInt(entry, AttributeKeys::CutPatternID, oldFill))
+        return status;
+    if (StatusCode status = handler.ReadColorToPen(entry, CutPatternPenColor, cutFillPen))
+        return status;
+    if (StatusCode status = handler.ReadColorToPen(entry, CutPatternBackgroundColor, backgroundPen))
+        return status;
+    if (StatusCode status = GetJsonCString(entry, CutPatternOrientation, orientationText))
+        return status;
+    if (StatusCode status = ReadJsonInt(entry, SurfaceIndex, oldSurface))
+        return status;
+    const struct {
+        const char* key;
+        double& target;
+    } reals[] = {{ThermalConductivity, record.thermalConductivity},
+                 {Density, record.density},
+                 {HeatCapacity, record.heatCapacity},
+                 {EmbodiedEnergy, record.embodiedEnergy},
+                 {EmbodiedCarbon, record.embodiedCarbon}};
+    for (const auto& real : reals) {
+        if (StatusCode status = GetJsonReal(entry, real.key, real.target))
+            return status;
+    }
+    if (StatusCode status = ReadJsonInt(entry, AttributeKeys::Index, oldIndex))
+        return status;
+
+    // The texts go to the host as the same characters they were sent as.
+    GS::UniString name, id(idText, CC_UTF8), manufacturer(manufacturerText, CC_UTF8),
+        description(descriptionText, CC_UTF8);
+    material.header.typeID = API_BuildingMaterialID;
+    SetRecordName(material.header, nameText, name);
+    record.id = &id;
+    record.manufacturer = &manufacturer;
+    record.description = &description;
+    record.cutFill = static_cast<Int16>(handler.GetFillIndexOrEmpty(oldFill));
+    record.cutFillPen = cutFillPen;
+    record.cutFillBackgroundPen = backgroundPen;
+    record.cutFillOrientation = OrientationOf(orientationText);
+    if (const AttributeHandler::Index* surface = handler.Map(AttributeKind::Surface).GetPtr(oldSurface)) {
+        record.cutSurface = static_cast<Int16>(*surface);
+        record.showUncutLines = *surface != 0;
+    }
+    AttributeDefHolder holder;
+    switch (CreateOrFindAttribute(material, &holder.defs)) {
+    case CreateOutcome::Created:
+        Log("Info: Building Material import success: '%s' #%d -> %d", Utf8(name).c_str(), oldIndex,
+            static_cast<int>(material.header.index));
+        break;
+    case CreateOutcome::Existing:
+        Log("Warning: Building Material is exist: '%s' #%d -> %d", Utf8(name).c_str(), oldIndex,
+            static_cast<int>(material.header.index));
+        break;
+    case CreateOutcome::Failed:
+        return StatusAttributeError;
+    }
+    handler.AddMapping(AttributeKind::BuildingMaterial, oldIndex, material.header.index);
+    return StatusOk;
+}

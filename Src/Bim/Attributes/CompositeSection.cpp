@@ -1,0 +1,353 @@
+#include "Bim/Attributes/CompositeSection.hpp"
+#include "Bim/Attributes/AttributeExport.hpp"
+#include "Bim/Attributes/AttributeHandler.hpp"
+#include "Bim/Attributes/AttributeImport.hpp"
+#include "Bim/Attributes/AttributeKeys.hpp"
+#include "Bim/Attributes/AttributeRecords.hpp"
+#include "Bim/Attributes/LineTypes.hpp"
+#include "Core/ApiErrorName.hpp"
+#include "Core/CommandLog.hpp"
+#include "Core/Units.hpp"
+#include "Json/JsonReaders.hpp"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+constexpr const char* OldName = "OldName";
+constexpr const char* AvailableTypes = "AvailableTypes";
+constexpr const char* Components = "Components";
+constexpr const char* Data = "Data";
+constexpr const char* MaterialIndex = "MaterialIndex";
+constexpr const char* Function = "Function";
+constexpr const char* ShellLayerType = "ShellLayerType";
+constexpr const char* Thickness = "Thickness";
+constexpr const char* Separator = "Separator";
+constexpr const char* BuildingMaterial = "BuildingMaterial";
+
+constexpr double MembraneLimit = 0.006;
+constexpr Int16 SkinFramePen = 1;
+
+const struct {
+    const char* key;
+    Int16 bit;
+} UsageFlags[] = {
+    {"ForWall", APICWall_ForWall},
+    {"ForSlab", APICWall_ForSlab},
+    {"ForRoof", APICWall_ForRoof},
+    {"ForShell", APICWall_ForShell},
+};
+
+const char* FunctionOf(const API_CWallComponent& skin) {
+    if (skin.flagBits == APICWallComp_Core)
+        return "Structure";
+    if (skin.flagBits == APICWallComp_Finish)
+        return "Finish1";
+    return skin.fillThick < MembraneLimit ? "Membrane" : "Insulation";
+}
+
+Int16 FlagBitsOf(const char* function) {
+    if (std::strcmp(function, "Finish1") == 0 || std::strcmp(function, "Finish2") == 0 ||
+        std::strcmp(function, "Substrate") == 0)
+        return APICWallComp_Finish;
+    if (std::strcmp(function, "Structure") == 0)
+        return APICWallComp_Core;
+    return 0;
+}
+
+StatusCode AppendSeparator(const AttributeHandler& handler, const API_CWallLineComponent& line,
+                           Json::Value& components) {
+    Json::Value data(Json::objectValue);
+    if (StatusCode status =
+            GetCompositeLineJSON(handler, line.ltypeInd, static_cast<unsigned short>(line.linePen), data))
+        return status;
+    Json::Value separator(Json::objectValue);
+    separator[AttributeKeys::Type] = Separator;
+    separator[Data] = data;
+    components.append(separator);
+    return StatusOk;
+}
+
+// The separator that the components leave out: the default line with the
+// pen nearest to black.
+StatusCode DefaultSeparator(const AttributeHandler& handler, API_CWallLineComponent& line) {
+    AttributeHandler::Index lineType = 0;
+    if (StatusCode status = ImportLineType(handler.DefaultSeparatorLine(), lineType))
+        return status;
+    short pen = 0;
+    handler.FindNearestPen(0, 0, 0, pen);
+    line.ltypeInd = lineType;
+    line.linePen = pen;
+    return StatusOk;
+}
+
+StatusCode ReadSeparator(const AttributeHandler& handler, const Json::Value& component,
+                         API_CWallLineComponent& line) {
+    const Json::Value& data = component[Data];
+    if (!data.isObject()) {
+        VerboseReport("Error: Composite / Component Separator data is not a json object.");
+        return StatusJsonFormatError;
+    }
+    AttributeHandler::Index lineType = 0;
+    if (StatusCode status = ImportLineType(data[AttributeKeys::LineType], lineType))
+        return status;
+    short pen = 0;
+    if (StatusCode status = handler.ReadColorToPen(data, AttributeKeys::Color, pen))
+        return status;
+    line.ltypeInd = lineType;
+    line.linePen = pen;
+    return StatusOk;
+}
+
+StatusCode ReadSkin(const AttributeHandler& handler, const Json::Value& component, API_CWallComponent& skin) {
+    Int32 oldMaterial = 0;
+    if (StatusCode status = ReadJsonInt(component, MaterialIndex, oldMaterial))
+        return status;
+    char function[JsonCStringSize];
+    if (StatusCode status = GetJsonCString(component, Function, function))
+        return status;
+    double thickness = 0.0;
+    if (StatusCode status = GetJsonLength(component, Thickness, thickness, true))
+        return status;
+    // A skin without a positive thickness has no place in a structure.
+    if (!std::isfinite(thickness) || thickness <= 0.0) {
+        VerboseReport("Error: Composite / Component Thickness is not a positive number.");
+        return StatusJsonFormatError;
+    }
+    const AttributeHandler::Index* material =
+        handler.Map(AttributeKind::BuildingMaterial).GetPtr(oldMaterial);
+    skin.buildingMaterial = material == nullptr ? -1 : *material;
+    skin.framePen = SkinFramePen;
+    skin.flagBits = FlagBitsOf(function);
+    skin.fillThick = thickness;
+    return StatusOk;
+}
+
+} // namespace
+
+StatusCode ReadAvailableTypes(const Json::Value& availableTypes, API_Attr_Head& header) {
+    if (!availableTypes.isObject()) {
+        VerboseReport("Error: Available types of composite is not a json object.");
+        return StatusJsonFormatError;
+    }
+    for (const auto& usage : UsageFlags) {
+        const Json::Value& value = availableTypes[usage.key];
+        if (!value.isBool()) {
+            VerboseReportF("Error: Composite type %s is not a json boolean value.", usage.key);
+            return StatusJsonFormatError;
+        }
+        header.flags =
+            static_cast<Int16>(value.asBool() ? header.flags | usage.bit : header.flags & ~usage.bit);
+    }
+    return StatusOk;
+}
+
+StatusCode CompositeSection::Import(AttributeHandler& handler, const Json::Value& section,
+                                    bool modifyComposites) {
+    return ImportComposites(handler, section, modifyComposites);
+}
+
+StatusCode CompositeSection::Write(AttributeHandler& handler, Json::Value& entries, AttributeIndexSet&) {
+    return GetCompositesJSON(handler, entries);
+}
+
+StatusCode CompositeSection::GetCompositesJSON(AttributeHandler& handler, Json::Value& composites) {
+    return ForEachUsed(
+        handler, AttributeKind::Composite, "GetCompositesJSON", [&](AttributeHandler::Index index) {
+            API_Attribute composite = {};
+            GS::UniString name;
+            if (StatusCode status =
+                    ReadAttribute(API_CompWallID, index, "GetCompositesJSON", composite, name))
+                return status;
+            const std::string utf8Name = Utf8(name);
+            Json::Value entry(Json::objectValue);
+            entry[AttributeKeys::Index] = static_cast<Int32>(index);
+            entry[AttributeKeys::Name] = utf8Name;
+            Json::Value usage(Json::objectValue);
+            for (const auto& flag : UsageFlags)
+                usage[flag.key] = (composite.header.flags & flag.bit) != 0;
+            entry[AvailableTypes] = usage;
+
+            AttributeDefExtHolder holder;
+            if (GSErrCode err = ACAPI_Attribute_GetDefExt(API_CompWallID, index, &holder.defs)) {
+                Log("Error: ACAPI_Attribute_GetDefExt: 'GetCompositesJSON' #%d #%s", static_cast<int>(index),
+                    ApiErrorName(err));
+                return StatusAttributeError;
+            }
+            // Never more skins than the handles hold, and one line more than skins.
+            const Int64 lineCount = HandleCount(holder.defs.cwall_compLItems);
+            Int64 skinCount =
+                std::min<Int64>(composite.compWall.nComps, HandleCount(holder.defs.cwall_compItems));
+            skinCount = std::max<Int64>(0, std::min<Int64>(skinCount, lineCount - 1));
+            const API_CWallComponent* skins = skinCount > 0 ? *holder.defs.cwall_compItems : nullptr;
+            const API_CWallLineComponent* lines = lineCount > 0 ? *holder.defs.cwall_compLItems : nullptr;
+
+            Int64 firstCore = -1, lastCore = -1;
+            for (Int64 k = 0; k < skinCount; ++k) {
+                if (skins[k].flagBits == APICWallComp_Core) {
+                    if (firstCore < 0)
+                        firstCore = k;
+                    lastCore = k;
+                }
+            }
+            Json::Value components(Json::arrayValue);
+            for (Int64 k = 0; k < skinCount; ++k) {
+                if (StatusCode status = AppendSeparator(handler, lines[k], components))
+                    return status;
+                handler.AddBuildingMaterial(skins[k].buildingMaterial);
+                Json::Value skin(Json::objectValue);
+                skin[AttributeKeys::Type] = BuildingMaterial;
+                skin[MaterialIndex] = static_cast<Int32>(skins[k].buildingMaterial);
+                skin[Function] = FunctionOf(skins[k]);
+                skin[ShellLayerType] = firstCore < 0 || k > lastCore ? "Interior"
+                                       : k < firstCore               ? "Exterior"
+                                                                     : "Core";
+                skin[Thickness] = skins[k].fillThick * MillimetresPerMetre;
+                components.append(skin);
+            }
+            if (lineCount > 0) {
+                if (StatusCode status = AppendSeparator(handler, lines[skinCount], components))
+                    return status;
+            }
+            entry[Components] = components;
+            Log("Info: Composite export success: '%s' #%d", Utf8(name).c_str(), static_cast<int>(index));
+            composites.append(entry);
+            return StatusOk;
+        });
+}
+
+StatusCode CompositeSection::ReadCompositeComponents(const AttributeHandler& handler,
+                                                     const Json::Value& components, Int16& skinCount,
+                                                     double& totalThickness, API_AttributeDefExt& defs) {
+    if (!components.isArray()) {
+        VerboseReport("Error: Composite / Components section is not an array.");
+        return StatusJsonFormatError;
+    }
+    skinCount = 0;
+    totalThickness = 0.0;
+    Int64 skins = 0;
+    for (const Json::Value& component : components) {
+        if (!component.isObject()) {
+            VerboseReport("Error: Composite / Component is not a json object.");
+            return StatusJsonFormatError;
+        }
+        char type[JsonCStringSize];
+        if (StatusCode status = GetJsonCString(component, AttributeKeys::Type, type))
+            return status;
+        const bool isSkin = std::strcmp(type, BuildingMaterial) == 0;
+        if (!isSkin && std::strcmp(type, Separator) != 0) {
+            VerboseReport("Error: Composite / Component Type is invalid.");
+            return StatusJsonFormatError;
+        }
+        if (isSkin)
+            ++skins;
+    }
+    // The host keeps the skin count in 16 bits.
+    if (skins > std::numeric_limits<Int16>::max()) {
+        VerboseReport("Error: Composite / Components has more skins than a composite can hold.");
+        return StatusJsonFormatError;
+    }
+    defs.cwall_compItems = AllocateRecords<API_CWallComponent>(skins);
+    defs.cwall_compLItems = AllocateRecords<API_CWallLineComponent>(skins + 1);
+    if (defs.cwall_compItems == nullptr || defs.cwall_compLItems == nullptr) {
+        VerboseReport("Error: cannot allocate memory for Composite / Components.");
+        return StatusMemoryFull;
+    }
+    API_CWallComponent* skinItems = *defs.cwall_compItems;
+    API_CWallLineComponent* lineItems = *defs.cwall_compLItems;
+    Int64 k = 0;
+    bool separatorMayCome = true;
+    for (const Json::Value& component : components) {
+        if (std::strcmp(component[AttributeKeys::Type].asCString(), Separator) == 0) {
+            if (!separatorMayCome) {
+                VerboseReport(
+                    "Error: Composite / Components order of Separators and Building Materials is invalid.");
+                return StatusJsonFormatError;
+            }
+            if (StatusCode status = ReadSeparator(handler, component, lineItems[k]))
+                return status;
+            separatorMayCome = false;
+        } else {
+            if (separatorMayCome) {
+                if (StatusCode status = DefaultSeparator(handler, lineItems[k]))
+                    return status;
+            }
+            if (StatusCode status = ReadSkin(handler, component, skinItems[k]))
+                return status;
+            totalThickness += skinItems[k].fillThick;
+            ++k;
+            separatorMayCome = true;
+        }
+    }
+    if (separatorMayCome) {
+        if (StatusCode status = DefaultSeparator(handler, lineItems[k]))
+            return status;
+    }
+    skinCount = static_cast<Int16>(k);
+    return StatusOk;
+}
+
+StatusCode CompositeSection::ImportComposites(AttributeHandler& handler, const Json::Value& section,
+                                              bool modify) {
+    return ImportEachEntry(section, "Error: Composites section is not an array.",
+                           [&](const Json::Value& entry) { return ImportComposite(handler, entry, modify); });
+}
+
+StatusCode CompositeSection::ImportComposite(AttributeHandler& handler, const Json::Value& entry,
+                                             bool modify) {
+    if (!entry.isObject()) {
+        VerboseReport("Error: Composite is not a json object.");
+        return StatusJsonFormatError;
+    }
+    API_Attribute composite = {};
+    composite.header.typeID = API_CompWallID;
+    GS::UniString oldName, name;
+    if (modify) {
+        char oldNameText[JsonCStringSize];
+        if (StatusCode status = GetJsonCString(entry, OldName, oldNameText))
+            return status;
+        SetRecordName(composite.header, oldNameText, oldName);
+        if (GSErrCode err = ACAPI_Attribute_Get(&composite)) {
+            Log("Error: ACAPI_Attribute_Get: %s", ApiErrorName(err));
+            return StatusAttributeError;
+        }
+    }
+    char nameText[JsonCStringSize];
+    if (StatusCode status = GetJsonCString(entry, AttributeKeys::Name, nameText))
+        return status;
+    SetRecordName(composite.header, nameText, name);
+    if (StatusCode status = ReadAvailableTypes(entry[AvailableTypes], composite.header))
+        return status;
+    AttributeDefExtHolder holder;
+    if (StatusCode status = ReadCompositeComponents(handler, entry[Components], composite.compWall.nComps,
+                                                    composite.compWall.totalThick, holder.defs))
+        return status;
+    Int32 oldIndex = 0;
+    if (StatusCode status = ReadJsonInt(entry, AttributeKeys::Index, oldIndex))
+        return status;
+    const int newIndex = static_cast<int>(composite.header.index);
+    if (modify) {
+        if (GSErrCode err = ACAPI_Attribute_ModifyExt(&composite, &holder.defs)) {
+            Log("Error: ACAPI_Attribute_Modify: #%s", ApiErrorName(err));
+            return StatusAttributeError;
+        }
+        Log("Info: Composite modify success: '%s' #%d -> %d", Utf8(name).c_str(), oldIndex, newIndex);
+    } else {
+        switch (CreateOrFindAttribute(composite, &holder.defs)) {
+        case CreateOutcome::Created:
+            Log("Info: Composite import success: '%s' #%d -> %d", Utf8(name).c_str(), oldIndex,
+                static_cast<int>(composite.header.index));
+            break;
+        case CreateOutcome::Existing:
+            Log("Warning: Composite is exist: '%s' #%d -> %d", Utf8(name).c_str(), oldIndex,
+                static_cast<int>(composite.header.index));
+            break;
+        case CreateOutcome::Failed:
+            return StatusAttributeError;
+        }
+    }
+    handler.AddMapping(AttributeKind::Composite, oldIndex, composite.header.index);
+    return StatusOk;
+}

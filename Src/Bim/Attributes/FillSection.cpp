@@ -1,0 +1,335 @@
+#include "Bim/Attributes/FillSection.hpp"
+#include "Bim/Attributes/AttributeExport.hpp"
+#include "Bim/Attributes/AttributeHandler.hpp"
+#include "Bim/Attributes/AttributeImport.hpp"
+#include "Bim/Attributes/AttributeKeys.hpp"
+#include "Bim/Attributes/AttributeRecords.hpp"
+#include "Core/ApiErrorName.hpp"
+#include "Core/CommandLog.hpp"
+#include "Json/JsonReaders.hpp"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+constexpr double RadiansToDegrees = 57.29577951308232;
+constexpr double AngleTolerance = 0.001;
+constexpr Int16 CreatedFillFlags = 0x000E;
+
+constexpr const char* Id = "Id";
+constexpr const char* HostOrientation = "HostOrientation";
+constexpr const char* Target = "Target";
+constexpr const char* PatternFillGrids = "PatternFillGrids";
+constexpr const char* Angle = "Angle";
+constexpr const char* Shift = "Shift";
+constexpr const char* Offset = "Offset";
+constexpr const char* GenericPrefix = "Generic fill: ";
+constexpr const char* EmptyFillName = "Generic Fill: empty";
+
+constexpr const char* SolidBitmap = "AA55AA55AA55AA55";
+constexpr const char* DefaultBitmap = "0102040810204080";
+
+Json::Value Grid(double angleDegrees, double offset) {
+    Json::Value grid(Json::objectValue);
+    grid[Angle] = angleDegrees;
+    grid[Shift] = 0.0;
+    grid[Offset] = offset;
+    return grid;
+}
+
+bool IsNear(double a, double b) {
+    return std::fabs(a - b) < AngleTolerance;
+}
+
+// The distance between a hatch line's lines: its spacing times the factor of
+// the axis it runs along.
+double Factor(const API_FilltypeType& fill, double direction) {
+    return IsNear(Pi / 2, direction) ? fill.hXSpac : fill.hYSpac;
+}
+
+// The grids of a vector fill with one or two axis-parallel, undashed,
+// perpendicular hatch lines; false when the fill is not of that form.
+bool VectorGrids(const API_FilltypeType& fill, const API_FillLine* lines, Int64 count, Json::Value& grids) {
+    const Int64 wanted = fill.hotLines;
+    if (count < wanted || lines[0].lPartNumb >= 2)
+        return false;
+    double a0 = lines[0].lDir;
+    NormalizeAngle(a0);
+    if (!(a0 < AngleTolerance || IsNear(Pi, a0) || IsNear(Pi / 2, a0)))
+        return false;
+    Json::Value result(Json::arrayValue);
+    result.append(Grid((fill.hAngle + a0) * RadiansToDegrees, Factor(fill, a0) * lines[0].lFreq));
+    if (wanted == 2) {
+        if (lines[1].lPartNumb >= 2)
+            return false;
+        double a1 = lines[1].lDir;
+        NormalizeAngle(a1);
+        if (std::fabs(std::fabs(a1 - a0) - Pi / 2) >= AngleTolerance)
+            return false;
+        result.append(Grid((a1 + fill.hAngle) * RadiansToDegrees, Factor(fill, a1) * lines[1].lFreq));
+    }
+    grids = result;
+    return true;
+}
+
+bool IsInOpenBand(double angle, double low, double high) {
+    return angle > low && angle < high;
+}
+
+const char* OneGridBitmap(double direction) {
+    if (IsInOpenBand(direction, Pi / 8, 3 * Pi / 8))
+        return "0102040810204080";
+    if (IsInOpenBand(direction, 3 * Pi / 8, 5 * Pi / 8))
+        return "0808080808080808";
+    if (IsInOpenBand(direction, 5 * Pi / 8, 7 * Pi / 8))
+        return "8040201008040201";
+    return "00000000FF000000";
+}
+
+const char* TwoGridBitmap(double firstDirection, double ratio) {
+    if (IsInOpenBand(firstDirection, Pi / 8, 3 * Pi / 8) ||
+        IsInOpenBand(firstDirection, 5 * Pi / 8, 7 * Pi / 8)) {
+        if (ratio > 1.6)
+            return "5122548815224588";
+        if (ratio < 0.7)
+            return "4522158854225188";
+        return "4122140814224180";
+    }
+    if (ratio > 3.4)
+        return "80FF80FF80FF80FF";
+    if (ratio > 1.7)
+        return "808080FF808080FF";
+    if (ratio < 0.3)
+        return "AAAAAAAAAAAAAAFF";
+    if (ratio < 0.7)
+        return "88888888888888FF";
+    return "80808080808080FF";
+}
+
+void SetBitmap(const char* text, UInt8 (&bitmap)[8]) {
+    for (int i = 0; i < 8; ++i) {
+        const char pair[3] = {text[2 * i], text[2 * i + 1], '\0'};
+        bitmap[i] = static_cast<UInt8>(std::strtoul(pair, nullptr, 16));
+    }
+}
+
+// One received grid: its distance and its folded direction. A distance that
+// is not a positive finite number would make a fill without lines.
+StatusCode ReadGrid(const Json::Value& grid, double& offset, double& angle) {
+    if (!grid.isObject()) {
+        VerboseReport("Error: Pattern / PatternFillGrids item is not a json object.");
+        return StatusJsonFormatError;
+    }
+    if (StatusCode status = GetJsonReal(grid, Offset, offset))
+        return status;
+    if (!std::isfinite(offset) || offset <= 0.0) {
+        VerboseReport("Error: Pattern / PatternFillGrids Offset is not a positive number.");
+        return StatusJsonFormatError;
+    }
+    if (StatusCode status = GetJsonAngle(grid, Angle, angle, true))
+        return status;
+    NormalizeAngle(angle);
+    return StatusOk;
+}
+
+// What the grids make of a new fill.
+struct FillShape {
+    API_FillSubtype kind = APIFill_Vector;
+    double angle = Pi / 4;
+    double xFactor = 0.004;
+    double yFactor = 0.004;
+    Int32 lines = 1;
+    bool secondLineAcross = false;
+    const char* bitmap = DefaultBitmap;
+    bool solid = false;
+};
+
+StatusCode ShapeOf(const Json::Value& grids, FillShape& shape) {
+    if (!grids.isArray())
+        return StatusOk;
+    if (grids.empty()) {
+        shape.kind = APIFill_Solid;
+        shape.lines = 0;
+        shape.bitmap = SolidBitmap;
+        shape.solid = true;
+        return StatusOk;
+    }
+    double o0 = 0.0, a0 = 0.0;
+    if (StatusCode status = ReadGrid(grids[0], o0, a0))
+        return status;
+    if (grids.size() == 1) {
+        shape.angle = a0 < Pi / 2 ? a0 : a0 - Pi / 2;
+        shape.xFactor = shape.yFactor = o0;
+        shape.secondLineAcross = !(a0 < Pi / 2);
+        shape.bitmap = OneGridBitmap(a0);
+        return StatusOk;
+    }
+    if (grids.size() != 2)
+        return StatusOk;
+    double o1 = 0.0, a1 = 0.0;
+    if (StatusCode status = ReadGrid(grids[1], o1, a1))
+        return status;
+    if (std::fabs(std::fabs(a1 - a0) - Pi / 2) > AngleTolerance)
+        return StatusOk;
+    const double b0 = IsNear(Pi, a0) ? 0.0 : a0;
+    const double b1 = IsNear(Pi, a1) ? 0.0 : a1;
+    if (b1 > b0) {
+        shape.angle = b0;
+        shape.xFactor = o1;
+        shape.yFactor = o0;
+    } else {
+        shape.angle = b1;
+        shape.xFactor = o0;
+        shape.yFactor = o1;
+    }
+    shape.lines = 2;
+    shape.bitmap = TwoGridBitmap(b0, shape.xFactor / shape.yFactor);
+    return StatusOk;
+}
+
+} // namespace
+
+StatusCode FillSection::Import(AttributeHandler& handler, const Json::Value& section, bool) {
+    return ImportPatterns(handler, section);
+}
+
+StatusCode FillSection::Write(AttributeHandler& handler, Json::Value& entries,
+                              AttributeIndexSet& emptyFills) {
+    return GetFillsJSON(handler, entries, emptyFills);
+}
+
+StatusCode FillSection::GetFillsJSON(AttributeHandler& handler, Json::Value& patterns,
+                                     AttributeIndexSet& emptyFills) {
+    return ForEachUsed(handler, AttributeKind::Fill, "GetFillsJSON", [&](AttributeHandler::Index index) {
+        API_Attribute fill = {};
+        GS::UniString name;
+        if (StatusCode status = ReadAttribute(API_FilltypeID, index, "GetFillsJSON", fill, name))
+            return status;
+        const std::string utf8Name = Utf8(name);
+        Json::Value entry(Json::objectValue);
+        entry[Id] = static_cast<Int32>(index);
+        entry[AttributeKeys::Name] = utf8Name;
+        entry[HostOrientation] = "ToView";
+        entry[Target] = "Drafting";
+        Json::Value grids(Json::arrayValue);
+        bool generic = true;
+        const API_FilltypeType& record = fill.filltype;
+        if (record.subType == APIFill_Empty) {
+            emptyFills.Add(index);
+            return StatusOk;
+        }
+        if (record.subType == APIFill_Solid) {
+            generic = false;
+        } else if (record.subType == APIFill_Vector && (record.hotLines == 1 || record.hotLines == 2)) {
+            AttributeDefHolder holder;
+            if (GSErrCode err = ACAPI_Attribute_GetDef(API_FilltypeID, index, &holder.defs)) {
+                Log("Error: ACAPI_Attribute_GetDef: 'GetFillsJSON' #%d #%s", static_cast<int>(index),
+                    ApiErrorName(err));
+                return StatusAttributeError;
+            }
+            const Int64 count = HandleCount(holder.defs.fill_lineItems);
+            if (count > 0 && VectorGrids(record, *holder.defs.fill_lineItems, count, grids))
+                generic = false;
+        }
+        if (generic) {
+            grids = Json::Value(Json::arrayValue);
+            grids.append(Grid(44.4, 0.00444));
+            entry[AttributeKeys::Name] = GenericPrefix + utf8Name;
+        }
+        entry[PatternFillGrids] = grids;
+        Log("Info: Fill export success: '%s' #%d", Utf8(name).c_str(), static_cast<int>(index));
+        patterns.append(entry);
+        return StatusOk;
+    });
+}
+
+StatusCode FillSection::ImportPatterns(AttributeHandler& handler, const Json::Value& section) {
+    StatusCode status = ImportEachEntry(section, "Error: Patterns section is not an array.",
+                                        [&](const Json::Value& entry) { return ImportFill(handler, entry); });
+    if (status != StatusOk)
+        return status;
+    return CreateEmptyFill(handler);
+}
+
+StatusCode FillSection::ImportFill(AttributeHandler& handler, const Json::Value& entry) {
+    if (!entry.isObject()) {
+        VerboseReport("Error: Pattern is not a json object.");
+        return StatusJsonFormatError;
+    }
+    char nameText[JsonCStringSize];
+    if (StatusCode status = GetJsonCString(entry, AttributeKeys::Name, nameText))
+        return status;
+    API_Attribute fill = {};
+    GS::UniString name;
+    fill.header.typeID = API_FilltypeID;
+    fill.header.flags = CreatedFillFlags;
+    SetRecordName(fill.header, nameText, name);
+
+    FillShape shape;
+    if (StatusCode status = ShapeOf(entry[PatternFillGrids], shape))
+        return status;
+    API_FilltypeType& record = fill.filltype;
+    record.subType = shape.kind;
+    record.hAngle = shape.solid ? 0.0 : shape.angle;
+    record.hXSpac = shape.solid ? 0.0 : shape.xFactor;
+    record.hYSpac = shape.solid ? 0.0 : shape.yFactor;
+    record.hotLines = shape.lines;
+    record.percent = shape.solid ? 1.0 : 0.0;
+    SetBitmap(shape.bitmap, record.bitPat);
+
+    AttributeDefHolder holder;
+    if (shape.lines > 0) {
+        holder.defs.fill_lineItems = AllocateRecords<API_FillLine>(shape.lines);
+        if (holder.defs.fill_lineItems == nullptr) {
+            VerboseReport("Error: cannot allocate memory for Fill / OffsettedLines.");
+            return StatusMemoryFull;
+        }
+        API_FillLine* lines = *holder.defs.fill_lineItems;
+        lines[0].lFreq = 1.0;
+        lines[0].lDir = shape.secondLineAcross ? Pi / 2 : 0.0;
+        if (shape.lines == 2) {
+            lines[1].lFreq = 1.0;
+            lines[1].lDir = Pi / 2;
+        }
+    }
+    Int32 oldIndex = 0;
+    if (StatusCode status = ReadJsonInt(entry, Id, oldIndex))
+        return status;
+    switch (CreateOrFindAttribute(fill, &holder.defs)) {
+    case CreateOutcome::Created:
+        Log("Info: Fill import success: '%s' #%d -> %d", Utf8(name).c_str(), oldIndex,
+            static_cast<int>(fill.header.index));
+        break;
+    case CreateOutcome::Existing:
+        Log("Warning: Fill is exist: '%s' #%d -> %d", Utf8(name).c_str(), oldIndex,
+            static_cast<int>(fill.header.index));
+        break;
+    case CreateOutcome::Failed:
+        return StatusAttributeError;
+    }
+    handler.AddMapping(AttributeKind::Fill, oldIndex, fill.header.index);
+    return StatusOk;
+}
+
+StatusCode FillSection::CreateEmptyFill(AttributeHandler& handler) {
+    API_Attribute fill = {};
+    GS::UniString name;
+    fill.header.typeID = API_FilltypeID;
+    fill.header.flags = CreatedFillFlags;
+    SetRecordName(fill.header, EmptyFillName, name);
+    fill.filltype.subType = APIFill_Empty;
+    switch (CreateOrFindAttribute(fill, static_cast<API_AttributeDef*>(nullptr))) {
+    case CreateOutcome::Created:
+        Log("Info: Empty fill create success: '%s' #%d", EmptyFillName, static_cast<int>(fill.header.index));
+        break;
+    case CreateOutcome::Existing:
+        Log("Warning: Empty fill is exist: '%s' #%d", EmptyFillName, static_cast<int>(fill.header.index));
+        break;
+    case CreateOutcome::Failed:
+        return StatusAttributeError;
+    }
+    handler.AddMapping(AttributeKind::Fill, -1, fill.header.index);
+    return StatusOk;
+}

@@ -1,0 +1,129 @@
+#include "Bim/Attributes/LayerSection.hpp"
+#include "Bim/Attributes/AttributeExport.hpp"
+#include "Bim/Attributes/AttributeHandler.hpp"
+#include "Bim/Attributes/AttributeImport.hpp"
+#include "Bim/Attributes/AttributeKeys.hpp"
+#include "Bim/Attributes/AttributeRecords.hpp"
+#include "Core/ApiErrorName.hpp"
+#include "Core/CommandLog.hpp"
+#include "Json/JsonReaders.hpp"
+
+namespace {
+
+constexpr const char* NameKey = "name";
+constexpr const char* PriorityKey = "priority";
+constexpr const char* ArchicadIdKey = "archicadId";
+// The receiving platform relies on these values for layer 1.
+constexpr const char* FirstLayerName = "ArchiCAD";
+constexpr const char* NullGuidText = "00000000-0000-0000-0000-000000000000";
+constexpr Int16 ClearedLayerFlags = 0x0001 | 0x0002;
+constexpr size_t HostNameBytes = 255;
+
+} // namespace
+
+StatusCode LayerSection::Import(AttributeHandler& handler, const Json::Value& section, bool) {
+    return ImportLayers(handler, section);
+}
+
+StatusCode LayerSection::Write(AttributeHandler& handler, Json::Value& entries, AttributeIndexSet&) {
+    return GetLayersJSON(handler, entries);
+}
+
+StatusCode LayerSection::GetLayersJSON(AttributeHandler& handler, Json::Value& layers) {
+    return ForEachUsed(handler, AttributeKind::Layer, "GetLayersJSON", [&](AttributeHandler::Index index) {
+        Json::Value entry(Json::objectValue);
+        GS::UniString name;
+        if (index == 1) {
+            name = FirstLayerName;
+            entry[PriorityKey] = 1;
+            entry[ArchicadIdKey] = NullGuidText;
+        } else {
+            API_Attribute layer = {};
+            layer.header.typeID = API_LayerID;
+            layer.header.index = index;
+            layer.header.uniStringNamePtr = &name;
+            if (ACAPI_Attribute_Get(&layer) != NoError)
+                return StatusAttributeError;
+            entry[PriorityKey] = layer.layer.conClassId;
+            entry[ArchicadIdKey] = Utf8(APIGuidToString(layer.header.guid));
+        }
+        entry[NameKey] = Utf8(name);
+        entry[AttributeKeys::Index] = static_cast<Int32>(index);
+        Log("Info: Layer export success: '%s' #%d", Utf8(name).c_str(), static_cast<int>(index));
+        layers.append(entry);
+        return StatusOk;
+    });
+}
+
+StatusCode LayerSection::ImportLayers(AttributeHandler& handler, const Json::Value& section) {
+    if (section.isNull())
+        return StatusOk;
+    return ImportEachEntry(section, nullptr,
+                           [&](const Json::Value& entry) { return ImportLayer(handler, entry); });
+}
+
+StatusCode LayerSection::ImportLayer(AttributeHandler& handler, const Json::Value& entry) {
+    if (!entry.isObject()) {
+        VerboseReport("Error: Layer is not a json object.");
+        return StatusJsonFormatError;
+    }
+    Int32 priority = 0;
+    Int16 oldIndex = 0;
+    GS::UniString name;
+    API_Guid archicadId = APINULLGuid;
+    if (StatusCode status = ReadJsonInt(entry, PriorityKey, priority))
+        return status;
+    if (StatusCode status = ReadJsonShort(entry, AttributeKeys::Index, oldIndex))
+        return status;
+    if (StatusCode status = GetJsonString(entry, NameKey, name, true))
+        return status;
+    // The null GUID is what the writer sends for layer 1; the reader of GUIDs
+    // refuses it, which would fail every document that holds layer 1.
+    const Json::Value& id = entry[ArchicadIdKey];
+    const bool isNullId = id.isString() && id.asString() == NullGuidText;
+    if (StatusCode status = isNullId ? StatusOk : GetJsonArchicadId(entry, archicadId, false))
+        return status;
+    const std::string utf8Name = Utf8(name);
+    // Refused, not cut: two cut names would become one layer through the name match.
+    if (utf8Name.size() > HostNameBytes) {
+        VerboseReport("Error: name parameter in json object is too long for a layer name.");
+        return StatusJsonFormatError;
+    }
+
+    API_Attribute layer = {};
+    layer.header.typeID = API_LayerID;
+    layer.header.uniStringNamePtr = &name;
+    GSErrCode err = ACAPI_Attribute_Search(&layer.header);
+    if (err == APIERR_BADNAME) {
+        layer.layer.conClassId = priority;
+        switch (CreateOrFindAttribute(layer, static_cast<API_AttributeDef*>(nullptr))) {
+        case CreateOutcome::Existing:
+            Log("Warning: Layer is exist: '%s' #%d -> %d", Utf8(name).c_str(), oldIndex,
+                static_cast<int>(layer.header.index));
+            [[fallthrough]];
+        case CreateOutcome::Created:
+            Log("Info: Layer import success: '%s' #%d -> %d", Utf8(name).c_str(), oldIndex,
+                static_cast<int>(layer.header.index));
+            break;
+        case CreateOutcome::Failed:
+            return StatusAttributeError;
+        }
+    } else if (err == NoError) {
+        if (GSErrCode getErr = ACAPI_Attribute_Get(&layer)) {
+            Log("Error: ACAPI_Attribute_Get: %s", ApiErrorName(getErr));
+            return StatusAttributeError;
+        }
+        layer.header.flags = static_cast<Int16>(layer.header.flags & ~ClearedLayerFlags);
+        if (GSErrCode modifyErr = ACAPI_Attribute_Modify(&layer, nullptr)) {
+            Log("Error: ACAPI_Attribute_Modify: #%s", ApiErrorName(modifyErr));
+            return StatusAttributeError;
+        }
+        Log("Info: Layer is modified: '%s' #%d -> %d", Utf8(name).c_str(), oldIndex,
+            static_cast<int>(layer.header.index));
+    } else {
+        Log("Error: ACAPI_Attribute_Search: #%s", ApiErrorName(err));
+        return StatusAttributeError;
+    }
+    handler.AddMapping(AttributeKind::Layer, static_cast<int>(oldIndex), layer.header.index);
+    return StatusOk;
+}

@@ -1,0 +1,18 @@
+// The "Layers" section: the used layers, layer 1 as the fixed "ArchiCAD"
+// entry; received layers found by name (their two flag bits cleared) or made.
+#ifndef LAYERSECTION_HPP
+#define LAYERSECTION_HPP
+
+#include "Bim/Attributes/AttributeSection.hpp"
+
+class LayerSection : public AttributeSection {
+public:
+    StatusCode Import(AttributeHandler& handler, const Json::Value& section, bool modifyComposites) override;
+    StatusCode Write(AttributeHandler& handler, Json::Value& entries, AttributeIndexSet& emptyFills) override;
+
+    static StatusCode GetLayersJSON(AttributeHandler& handler, Json::Value& layers);
+    static StatusCode ImportLayers(AttributeHandler& handler, const Json::Value& section);
+    static StatusCode ImportLayer(AttributeHandler& handler, const Json::Value& entry);
+};
+
+#endif

@@ -1,0 +1,155 @@
+#include "Bim/Attributes/LineTypes.hpp"
+#include "Bim/Attributes/AttributeExport.hpp"
+#include "Bim/Attributes/AttributeImport.hpp"
+#include "Bim/Attributes/AttributeKeys.hpp"
+#include "Bim/Attributes/AttributeRecords.hpp"
+#include "Core/ApiErrorName.hpp"
+#include "Core/CommandLog.hpp"
+#include "Json/JsonReaders.hpp"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr const char* Period = "Period";
+constexpr const char* Dashes = "Dashes";
+constexpr const char* Begin = "Begin";
+constexpr const char* Length = "Length";
+constexpr const char* Dashed = "DASHED";
+constexpr const char* Solid = "SOLID";
+constexpr Int16 CreatedLineTypeFlags = 1;
+
+// The dash items of a received dashed line type: each gap runs from the end
+// of its dash to the next dash's begin, the last one to the end of the period.
+StatusCode ReadDashes(const Json::Value& dashes, double period, API_LinetypeItem* items) {
+    const Json::ArrayIndex count = dashes.size();
+    for (Json::ArrayIndex k = 0; k < count; ++k) {
+        const Json::Value& dash = dashes[k];
+        double length = 0.0, begin = 0.0;
+        if (StatusCode status = GetJsonReal(dash, Length, length))
+            return status;
+        if (StatusCode status = GetJsonReal(dash, Begin, begin))
+            return status;
+        double next = period;
+        if (k + 1 < count) {
+            if (StatusCode status = GetJsonReal(dashes[k + 1], Begin, next))
+                return status;
+        }
+        items[k].lFreq = length;
+        items[k].lPeriod = next - (begin + length);
+    }
+    return StatusOk;
+}
+
+} // namespace
+
+StatusCode GetCompositeLineJSON(const AttributeHandler& handler, AttributeHandler::Index lineType,
+                                unsigned short pen, Json::Value& separator) {
+    API_Attribute line = {};
+    GS::UniString name;
+    if (StatusCode status = ReadAttribute(API_LinetypeID, lineType, "GetCompositeLineJSON", line, name))
+        return status;
+    const std::string utf8Name = Utf8(name);
+    Json::Value object(Json::objectValue);
+    object[AttributeKeys::Name] = utf8Name;
+    if (line.linetype.type == APILine_DashedLine) {
+        object[AttributeKeys::Type] = Dashed;
+        object[Period] = line.linetype.period;
+        AttributeDefHolder holder;
+        if (GSErrCode err = ACAPI_Attribute_GetDef(API_LinetypeID, lineType, &holder.defs)) {
+            Log("Error: ACAPI_Attribute_GetDef: 'GetCompositeLineJSON' #%d #%s", static_cast<int>(lineType),
+                ApiErrorName(err));
+            return StatusAttributeError;
+        }
+        Json::Value dashes(Json::arrayValue);
+        const Int64 stored = HandleCount(holder.defs.ltype_dashItems);
+        const Int64 count = line.linetype.nItems < stored ? line.linetype.nItems : stored;
+        double begin = 0.0;
+        for (Int64 k = 0; k < count; ++k) {
+            const API_LinetypeItem& item = (*holder.defs.ltype_dashItems)[k];
+            Json::Value dash(Json::objectValue);
+            dash[Begin] = begin;
+            dash[Length] = item.lFreq;
+            dashes.append(dash);
+            begin += item.lFreq + item.lPeriod;
+        }
+        object[Dashes] = dashes;
+    } else {
+        object[AttributeKeys::Type] = Solid;
+    }
+    separator[AttributeKeys::LineType] = object;
+    Json::Value color(Json::objectValue);
+    if (handler.GetPenColorJSON(pen, color) == StatusOk)
+        separator[AttributeKeys::Color] = color;
+    Log("Info: Line export success: '%s' #%d", Utf8(name).c_str(), static_cast<int>(lineType));
+    return StatusOk;
+}
+
+StatusCode ImportLineType(const Json::Value& lineType, AttributeHandler::Index& index) {
+    if (!lineType.isObject()) {
+        VerboseReport("Error: Composite / Component Separator LineType is not a json object.");
+        return StatusJsonFormatError;
+    }
+    char nameText[JsonCStringSize];
+    if (StatusCode status = GetJsonCString(lineType, AttributeKeys::Name, nameText))
+        return status;
+    API_Attribute line = {};
+    GS::UniString name;
+    line.header.typeID = API_LinetypeID;
+    line.header.flags = CreatedLineTypeFlags;
+    SetRecordName(line.header, nameText, name);
+    char typeText[JsonCStringSize];
+    if (StatusCode status = GetJsonCString(lineType, AttributeKeys::Type, typeText))
+        return status;
+
+    AttributeDefHolder holder;
+    if (std::string(typeText) == Dashed) {
+        line.linetype.type = APILine_DashedLine;
+        if (StatusCode status = GetJsonReal(lineType, Period, line.linetype.period))
+            return status;
+        // A period that is not positive has no room for its dashes.
+        if (!std::isfinite(line.linetype.period) || line.linetype.period <= 0.0) {
+            VerboseReport("Error: Composite / Component Separator Line Period is not a positive number.");
+            return StatusJsonFormatError;
+        }
+        const Json::Value& dashes = lineType[Dashes];
+        if (!dashes.isArray()) {
+            VerboseReport("Error: Composite / Components Separator Line Dashes is not an array.");
+            return StatusJsonFormatError;
+        }
+        // The host keeps the dash count in 16 bits.
+        if (dashes.size() > static_cast<Json::ArrayIndex>(std::numeric_limits<Int16>::max())) {
+            VerboseReport("Error: Composite / Components Separator Line Dashes has too many items.");
+            return StatusJsonFormatError;
+        }
+        for (const Json::Value& dash : dashes) {
+            if (!dash.isObject()) {
+                VerboseReport("Error: Composite / Components Separator Line Dash is not a json object.");
+                return StatusJsonFormatError;
+            }
+        }
+        holder.defs.ltype_dashItems = AllocateRecords<API_LinetypeItem>(dashes.size());
+        if (holder.defs.ltype_dashItems == nullptr) {
+            VerboseReport("Error: cannot allocate memory for Composite / Component Separator Line.");
+            return StatusMemoryFull;
+        }
+        if (StatusCode status = ReadDashes(dashes, line.linetype.period, *holder.defs.ltype_dashItems))
+            return status;
+        line.linetype.nItems = static_cast<Int16>(dashes.size());
+    } else {
+        line.linetype.type = APILine_SolidLine;
+    }
+    switch (CreateOrFindAttribute(line, &holder.defs)) {
+    case CreateOutcome::Created:
+        Log("Info: Line import success: '%s' #%d", Utf8(name).c_str(), static_cast<int>(line.header.index));
+        break;
+    case CreateOutcome::Existing:
+        Log("Warning: Line is exist: '%s' #%d", Utf8(name).c_str(), static_cast<int>(line.header.index));
+        break;
+    case CreateOutcome::Failed:
+        return StatusAttributeError;
+    }
+    index = line.header.index;
+    return StatusOk;
+}
