@@ -48,12 +48,11 @@ Json::Value EmptyGroups() {
     return groups;
 }
 
-// A document of the exported header and levels with no elements.
+// A document of the exported header, levels and attributes with no elements.
 Json::Value Bare(const Json::Value& exported) {
     Json::Value document = exported;
     for (const char* group : {"ElementsToCreate", "ElementsToModify", "ElementsToDelete"})
         document[group] = EmptyGroups();
-    document.removeMember("Attributes");
     return document;
 }
 

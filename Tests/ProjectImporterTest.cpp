@@ -70,20 +70,23 @@ std::string FirstDifference(const Json::Value& a, const Json::Value& b, const st
     return a == b ? "" : path;
 }
 
-void WithoutAttributeIndices(Json::Value& document) {
+// What an import into the same project still gives anew: the stand-in's layer 1
+// is not found by its name, so its import makes a second layer of that name,
+// and fills come back under new indices. Every other index translates to the
+// project's own.
+void WithoutRenumberedAttributes(Json::Value& document) {
     for (const char* kind : {"Walls", "Slabs", "Roofs", "Openings", "Objects"}) {
         for (Json::Value& element : document["ElementsToModify"][kind]) {
-            for (const char* key : {"buildingMaterialIndex", "compositeIndex", "refMat", "oppMat", "sideMat",
-                                    "topMat", "botMat"})
-                element["placementInfo"].removeMember(key);
+            element["placementInfo"].removeMember("layerIndex");
             Json::Value& list = element["objectInfo"]["attributeList"];
+            if (!list.isArray())
+                continue;
             Json::Value kept(Json::arrayValue);
             for (const Json::Value& item : list) {
-                if (!IsAttributeParameter(item))
+                if (item["id"] != "seat_fills")
                     kept.append(item);
             }
-            if (list.isArray())
-                list = kept;
+            list = kept;
         }
     }
 }
@@ -131,9 +134,7 @@ TEST_F(ProjectImporterTest, TheUnchangedDocumentSentBackAsUpdateMakesNoHostChang
     Sim::BuildFixtureProject();
     Json::Value update = AsModify(ExportProject());
     ServeLibraryParts(update, "ElementsToModify");
-    // Until the document's attribute sections bring them, attribute indices
-    // translate to none; the rest of every element goes back as it came.
-    WithoutAttributeIndices(update);
+    WithoutRenumberedAttributes(update);
     Sim::GetDatabase().changeCalls.clear();
     const size_t elements = Sim::GetDatabase().Count();
     EXPECT_EQ(Send("UPDATE-PROJECT", update), "");
