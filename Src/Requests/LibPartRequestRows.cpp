@@ -3,8 +3,9 @@
 #include "Library/LibPartRequests.hpp"
 
 StatusCode GetAllRequest(const RequestContext& context, std::string& response) {
-    const Json::Value attributeFilterList = context.request["attributeFilterList"];
-    const Json::Value typeFilterList = context.request["typeFilterList"];
+    // Read where they lie: a large filter list is not copied.
+    const Json::Value& attributeFilterList = context.request["attributeFilterList"];
+    const Json::Value& typeFilterList = context.request["typeFilterList"];
     return GetAllGdlElements(response, attributeFilterList, typeFilterList);
 }
 

@@ -14,20 +14,29 @@ const char* const CloseNoticePrefix = "close:";
 const char* const IdMember = "Id";
 const char* const RequestMember = "Request";
 
-bool BeginsWith(const std::string& text, const char* prefix) {
-    return text.compare(0, std::strlen(prefix), prefix) == 0;
-}
+// The payload's text: its bytes up to the first NUL, or all cbData bytes.
+// They are read where Windows put them, valid while the message is handled:
+// a copy of a large request would double what the bridge holds.
+struct Payload {
+    const char* bytes = "";
+    size_t size = 0;
 
-// The payload as text: up to its first NUL, or all cbData bytes.
-bool TakePayload(const COPYDATASTRUCT& data, std::string& text) {
+    bool BeginsWith(const char* prefix) const {
+        const size_t length = std::strlen(prefix);
+        return size >= length && std::memcmp(bytes, prefix, length) == 0;
+    }
+};
+
+bool TakePayload(const COPYDATASTRUCT& data, Payload& payload) {
     if (data.cbData > MaxBridgePayloadSize)
         return false;
-    text.clear();
+    payload = Payload();
     if (data.cbData == 0 || data.lpData == nullptr)
         return true;
-    const char* bytes = static_cast<const char*>(data.lpData);
-    const void* nul = std::memchr(bytes, '\0', data.cbData);
-    text.assign(bytes, nul != nullptr ? static_cast<const char*>(nul) - bytes : data.cbData);
+    payload.bytes = static_cast<const char*>(data.lpData);
+    const void* nul = std::memchr(payload.bytes, '\0', data.cbData);
+    payload.size =
+        nul != nullptr ? static_cast<size_t>(static_cast<const char*>(nul) - payload.bytes) : data.cbData;
     return true;
 }
 
@@ -45,19 +54,25 @@ bool MemberText(const Json::Value& envelope, const char* key, std::string& text)
     return false;
 }
 
-void AnswerRequest(const std::string& text, UINT bridgeTag) {
+// The envelope goes before the request is read, so that a large request is
+// held once beside its parsed form.
+void AnswerRequest(const Payload& payload, UINT bridgeTag) {
     AddOnState& state = AddOnGlobals();
-    Json::Value envelope;
-    ParseJsonText(text, envelope);
-    VerboseReport(RequestArrivedLine);
-    if (!envelope.isObject())
-        return;
     std::string id, request;
-    if (!MemberText(envelope, IdMember, id) || !MemberText(envelope, RequestMember, request))
-        return;
+    {
+        Json::Value envelope;
+        ParseJsonText(payload.bytes, payload.bytes + payload.size, envelope);
+        VerboseReport(RequestArrivedLine);
+        if (!envelope.isObject())
+            return;
+        if (!MemberText(envelope, IdMember, id) || !MemberText(envelope, RequestMember, request))
+            return;
+    }
     std::string response;
     HandleRequest(request, response, state.platformPluginName, state.platformPluginVersion);
+    std::string().swap(request);
     std::string reply = ResponseEnvelope(id, response);
+    std::string().swap(response);
     if (reply.size() >= 0xFFFFFFFFu)
         return;
     COPYDATASTRUCT data = {bridgeTag, static_cast<DWORD>(reply.size() + 1), const_cast<char*>(reply.c_str())};
@@ -68,14 +83,15 @@ void HandleCopyData(WPARAM wParam, const COPYDATASTRUCT* data) {
     UINT bridgeTag = RegisterWindowMessageA(BridgeMessageName);
     if (data == nullptr || bridgeTag == 0 || data->dwData != bridgeTag)
         return;
-    std::string text;
-    if (!TakePayload(*data, text))
+    Payload payload;
+    if (!TakePayload(*data, payload))
         return;
     AddOnState& state = AddOnGlobals();
     HWND sender = reinterpret_cast<HWND>(wParam);
-    if (BeginsWith(text, AnnouncementPrefix)) {
+    if (payload.BeginsWith(AnnouncementPrefix)) {
         // Both the sender and the window it names must be the started browser
         // host's, so no other program can take over the replies.
+        const std::string text(payload.bytes, payload.size);
         auto announced = reinterpret_cast<HWND>(
             static_cast<intptr_t>(_atoi64(text.c_str() + std::strlen(AnnouncementPrefix))));
         if (!IsBrowserHostWindow(sender) || !IsBrowserHostWindow(announced))
@@ -86,17 +102,25 @@ void HandleCopyData(WPARAM wParam, const COPYDATASTRUCT* data) {
     }
     if (state.browserWindow == nullptr || sender != state.browserWindow || !IsBrowserHostWindow(sender))
         return;
-    if (BeginsWith(text, CloseNoticePrefix))
+    if (payload.BeginsWith(CloseNoticePrefix))
         return;
-    AnswerRequest(text, bridgeTag);
+    AnswerRequest(payload, bridgeTag);
 }
 
 } // namespace
 
 std::string ResponseEnvelope(const std::string& id, const std::string& response) {
-    return "{\"id\":\"" + EscapeJsonString(id) +
-           "\", \"status\":\"Success\", \"progress\":100, \"response\":\"" + EscapeJsonString(response) +
-           "\", \"errorMessage\":\"\"}";
+    static const char Head[] = "{\"id\":\"";
+    static const char Middle[] = "\", \"status\":\"Success\", \"progress\":100, \"response\":\"";
+    static const char Tail[] = "\", \"errorMessage\":\"\"}";
+    // The escaping of the response makes its own room in one step.
+    std::string reply;
+    reply.append(Head, sizeof Head - 1);
+    AppendJsonEscaped(reply, id.data(), id.size());
+    reply.append(Middle, sizeof Middle - 1);
+    AppendJsonEscaped(reply, response.data(), response.size());
+    reply.append(Tail, sizeof Tail - 1);
+    return reply;
 }
 
 void AttachBridge(HWND paletteWindow) {

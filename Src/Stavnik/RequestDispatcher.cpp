@@ -76,16 +76,21 @@ void Dispatch(const Json::Value& root, const RequestContext& context, std::strin
 
 } // namespace
 
-bool ParseJsonText(const std::string& text, Json::Value& root) {
+bool ParseJsonText(const char* begin, const char* end, Json::Value& root) {
     try {
         Json::Reader reader;
-        if (reader.parse(text, root, false))
+        if (reader.parse(begin, end, root, false))
             return true;
     } catch (const std::exception&) {
         // The reader throws on a nesting deeper than it holds.
     }
     root = Json::Value();
     return false;
+}
+
+// The range form reads the text where it lies; the string form would copy it first.
+bool ParseJsonText(const std::string& text, Json::Value& root) {
+    return ParseJsonText(text.data(), text.data() + text.size(), root);
 }
 
 void HandleRequest(const std::string& requestText, std::string& response,

@@ -14,6 +14,7 @@ extern const char* const RequestArrivedLine;
 
 // False, and a null root, for text that does not parse (too deep a nesting included).
 bool ParseJsonText(const std::string& text, Json::Value& root);
+bool ParseJsonText(const char* begin, const char* end, Json::Value& root);
 
 // Fills the response text of the request; failures are response texts too.
 // Response texts are UTF-8.

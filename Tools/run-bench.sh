@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in Release (build-bench/, ARCHICAD 22) and prints one
+# table: every benchmark X that has a floor X_Floor measured in the same run,
+# with the ratio, the growth exponent between its two largest sizes and the
+# peak memory beside the floor's. X_Copy is a memory copy of the same bytes.
+#   Tools/run-bench.sh            the whole run; the table goes to standard output
+#   Tools/run-bench.sh --smoke    every benchmark once at its smallest size
+#                                 (in build/, as Tools/run-tests.sh left it): a check, not a timing
+# JOBS sets the build's parallel jobs (all cores by default).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash Tools/install-deps.sh
+version=22
+jobs=${JOBS:-$(nproc)}
+if [ "${1:-}" = "--smoke" ]; then
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLANE_BENCHMARKS=ON >/dev/null
+    cmake --build build -j "$jobs"
+    export QUILLANE_BENCH_SMOKE=1
+    for program in build/bin/*Bench_${version}; do
+        echo "== $(basename "$program")"
+        "$program" --benchmark_filter='/(1000|1048576)(/|$)' --benchmark_min_time=0.000001
+    done
+    exit 0
+fi
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQUILLANE_BENCHMARKS=ON \
+      -DQUILLANE_AC_VERSIONS="$version" >/dev/null
+cmake --build build-bench -j "$jobs" >&2
+out=build-bench/results
+mkdir -p "$out"
+for program in build-bench/bin/*Bench_${version}; do
+    name=$(basename "$program")
+    echo "running $name" >&2
+    # Five runs of each, interleaved at random with the others (a verb and its floor
+    # see the same load of the machine), their median in the table.
+    "$program" --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
+               --benchmark_report_aggregates_only=true \
+               --benchmark_format=json --benchmark_out="$out/$name.json" --benchmark_out_format=json >/dev/null
+done
+python3 Tools/bench-table.py "$out"/*.json
