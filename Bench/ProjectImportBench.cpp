@@ -100,7 +100,7 @@ void BM_LoadProject(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadProject)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 
-void BM_LoadProjectParseFloor(benchmark::State& state) {
+void BM_LoadProject_Floor(benchmark::State& state) {
     Json::Value document;
     const std::string request = LoadRequest(static_cast<size_t>(state.range(0)), document);
     Sim::Host::Shutdown();
@@ -112,7 +112,7 @@ void BM_LoadProjectParseFloor(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(request.size()));
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_LoadProjectParseFloor)
+BENCHMARK(BM_LoadProject_Floor)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
@@ -184,7 +184,7 @@ void BM_UpdateProject(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdateProject)->Arg(1)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-void BM_UpdateProjectParseFloor(benchmark::State& state) {
+void BM_UpdateProject_Floor(benchmark::State& state) {
     std::string requests[2];
     UpdateRequests(static_cast<size_t>(state.range(0)), requests);
     Sim::Host::Shutdown();
@@ -194,7 +194,7 @@ void BM_UpdateProjectParseFloor(benchmark::State& state) {
         benchmark::DoNotOptimize(parsed);
     }
 }
-BENCHMARK(BM_UpdateProjectParseFloor)->Arg(1)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateProject_Floor)->Arg(1)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
