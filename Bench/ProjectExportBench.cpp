@@ -5,6 +5,7 @@
 #include "Stavnik/RequestDispatcher.hpp"
 
 #include "BenchHost.hpp"
+#include "Support/PeakMemory.hpp"
 #include "SimFixtureProject.hpp"
 #include "SimOutput.hpp"
 #include "SimUndo.hpp"
@@ -56,7 +57,16 @@ void BM_GetProject(benchmark::State& state) {
     const size_t elements = static_cast<size_t>(state.range(0));
     BuildProject(elements);
     // The first export stamps the ids; the measured ones read them back.
-    std::string response = GetProject();
+    GetProject();
+    ForgetOutput();
+    std::string response;
+    const size_t peak = BenchSupport::PeakOf([&] { response = GetProject(); });
+    Json::Value document;
+    if (!Json::Reader().parse(response, document, false) || ElementCount(document) == 0) {
+        state.SkipWithError("GET-PROJECT answered no document");
+        Sim::Host::Shutdown();
+        return;
+    }
     for (auto _ : state) {
         state.PauseTiming();
         ForgetOutput();
@@ -64,51 +74,60 @@ void BM_GetProject(benchmark::State& state) {
         response = GetProject();
         benchmark::DoNotOptimize(response.data());
     }
-    Json::Value document;
-    Json::Reader().parse(response, document, false);
     state.counters["exported"] = static_cast<double>(ElementCount(document));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(response.size()));
     state.SetComplexityN(static_cast<int64_t>(elements));
+    BenchSupport::ReportPeak(state, peak);
     Sim::Host::Shutdown();
 }
-BENCHMARK(BM_GetProject)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_GetProject)->Apply(BenchSupport::ProjectSizes)->Unit(benchmark::kMillisecond)->Complexity();
 
 // The same document built member by member in jsoncpp and written compact.
-void BM_GetProjectWriterFloor(benchmark::State& state) {
+std::string BuildAndWrite(const Json::Value& source) {
+    Json::Value document(Json::objectValue);
+    for (const std::string& member : source.getMemberNames()) {
+        const Json::Value& value = source[member];
+        if (member == "ElementsToCreate") {
+            Json::Value groups(Json::objectValue);
+            for (const std::string& set : value.getMemberNames()) {
+                Json::Value array(Json::arrayValue);
+                for (const Json::Value& element : value[set])
+                    array.append(element);
+                groups[set] = std::move(array);
+            }
+            document[member] = std::move(groups);
+        } else {
+            document[member] = value;
+        }
+    }
+    return Json::FastWriter().write(document);
+}
+
+void BM_GetProject_Floor(benchmark::State& state) {
     const size_t elements = static_cast<size_t>(state.range(0));
     BuildProject(elements);
-    Json::Value source;
-    Json::Reader().parse(GetProject(), source, false);
+    const std::string response = GetProject();
     Sim::Host::Shutdown();
+    Json::Value source;
+    Json::Reader().parse(response, source, false);
     std::string text;
+    const size_t peak = BenchSupport::PeakOf([&] { text = BuildAndWrite(source); });
+    // The floor writes the very text the verb answered.
+    if (text != response) {
+        state.SkipWithError("the floor's document differs from GET-PROJECT's");
+        return;
+    }
     for (auto _ : state) {
-        Json::Value document(Json::objectValue);
-        for (const std::string& member : source.getMemberNames()) {
-            const Json::Value& value = source[member];
-            if (value.isObject() && member == "ElementsToCreate") {
-                Json::Value groups(Json::objectValue);
-                for (const std::string& set : value.getMemberNames()) {
-                    Json::Value array(Json::arrayValue);
-                    for (const Json::Value& element : value[set])
-                        array.append(element);
-                    groups[set] = std::move(array);
-                }
-                document[member] = std::move(groups);
-            } else {
-                document[member] = value;
-            }
-        }
-        text = Json::FastWriter().write(document);
+        text = BuildAndWrite(source);
         benchmark::DoNotOptimize(text.data());
     }
     state.counters["exported"] = static_cast<double>(ElementCount(source));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
     state.SetComplexityN(static_cast<int64_t>(elements));
+    BenchSupport::ReportPeak(state, peak);
 }
-BENCHMARK(BM_GetProjectWriterFloor)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
+BENCHMARK(BM_GetProject_Floor)
+    ->Apply(BenchSupport::ProjectSizes)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 

@@ -64,9 +64,26 @@ GSErrCode Guid::ConvertFromString(const char* text) {
 }
 
 UniString Guid::ToUniString() const {
+    // "%08X-%04X-%04X-%02X%02X-%02X...": written by hand, as every exported element asks for its texts.
+    static const char digits[] = "0123456789ABCDEF";
     char buffer[40];
-    std::snprintf(buffer, sizeof(buffer), "%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X", data1, data2,
-                  data3, data4[0], data4[1], data4[2], data4[3], data4[4], data4[5], data4[6], data4[7]);
+    size_t n = 0;
+    auto put = [&](UInt32 value, int width) {
+        for (int shift = 4 * (width - 1); shift >= 0; shift -= 4)
+            buffer[n++] = digits[(value >> shift) & 0xF];
+    };
+    put(data1, 8);
+    buffer[n++] = '-';
+    put(data2, 4);
+    buffer[n++] = '-';
+    put(data3, 4);
+    buffer[n++] = '-';
+    put(data4[0], 2);
+    put(data4[1], 2);
+    buffer[n++] = '-';
+    for (int i = 2; i < 8; ++i)
+        put(data4[i], 2);
+    buffer[n] = '\0';
     return UniString(buffer, CC_UTF8);
 }
 

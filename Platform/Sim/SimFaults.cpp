@@ -3,7 +3,9 @@
 #include "APIdefs_Errors.h"
 #include "GSException.hpp"
 
+#include <functional>
 #include <map>
+#include <string_view>
 #include <vector>
 
 namespace Sim {
@@ -17,9 +19,10 @@ struct Rule {
     int after;
 };
 
+// Looked up by the call's name as it stands: every host call passes here.
 struct Faults : Piece {
-    std::map<std::string, std::vector<Rule>> rules;
-    std::map<std::string, int> calls;
+    std::map<std::string, std::vector<Rule>, std::less<>> rules;
+    std::map<std::string, int, std::less<>> calls;
 };
 
 Faults& State() {
@@ -30,8 +33,13 @@ Faults& State() {
 
 GSErrCode CheckFault(const char* call) {
     Faults& state = State();
-    ++state.calls[call];
-    auto it = state.rules.find(call);
+    const std::string_view name(call);
+    auto counted = state.calls.find(name);
+    if (counted == state.calls.end())
+        state.calls.emplace(std::string(name), 1);
+    else
+        ++counted->second;
+    auto it = state.rules.find(name);
     if (it == state.rules.end())
         return NoError;
     if (it->second.empty())

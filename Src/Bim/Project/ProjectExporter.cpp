@@ -1,4 +1,5 @@
 #include "Bim/Project/ProjectExporter.hpp"
+#include "Bim/Elements/ElementKeys.hpp"
 #include "Bim/Elements/GdlParamLookup.hpp"
 #include "Bim/Project/BimProjectInfo.hpp"
 #include "Bim/Project/ProjectKeys.hpp"
@@ -420,8 +421,9 @@ StatusCode ProjectExporter::ToJson(Json::Value& response) {
         for (const auto& element : array) {
             Json::Value object;
             element.ToJson(object);
+            // The id's text as just written, not formatted a second time.
+            Log(successLines[kind], object[Bim::ElementKeys::BimId].asCString());
             set.append(std::move(object));
-            Log(successLines[kind], IdText(element).c_str());
         }
         toCreate[setName] = std::move(set);
         ++kind;
