@@ -312,3 +312,21 @@ TEST_F(ProjectExportTest, TheAttributesThatExportedElementsUseAreWritten) {
     EXPECT_EQ(SortedMember(attributes["Composites"], "index"), std::vector<int>{2});
     EXPECT_EQ(SortedMember(attributes["Layers"], "index"), std::vector<int>{1});
 }
+
+TEST_F(ProjectExportTest, AFillParameterNamingAnEmptyFillIsWrittenAsTheEmptyFillsIndex) {
+    // Fill 3 of the chair's [3, 3, 5] becomes an empty fill, which "Patterns" leaves out.
+    Sim::GetAttributes().Find(API_FilltypeID, 3)->record.filltype.subType = APIFill_Empty;
+    Json::Value document = Export();
+    EXPECT_EQ(SortedMember(document["Attributes"]["Patterns"], "Id"), (std::vector<int>{1, 5}));
+    const Json::Value& objects = document["ElementsToCreate"]["Objects"];
+    Json::Value fills;
+    for (const Json::Value& object : objects) {
+        if (object["bimId"].asString() != StoredId(fixture.objectWithFills))
+            continue;
+        for (const Json::Value& parameter : object["objectInfo"]["attributeList"]) {
+            if (parameter["id"].asString() == "seat_fills")
+                fills = parameter["value"];
+        }
+    }
+    EXPECT_EQ(CompactJson(fills), "[[-1,-1,5]]\n");
+}

@@ -1,13 +1,19 @@
 #include "Support/HostFixture.hpp"
+#include "Support/PartFiles.hpp"
 
 #include "ACAPinc.h"
 #include "SimFaults.hpp"
 #include "SimLibraries.hpp"
 #include "SimOutput.hpp"
+#include "SimParameters.hpp"
+#include "SimToolbox.hpp"
+
+#include "BM.hpp"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -143,3 +149,58 @@ TEST_F(SimLibrariesTest, ReloadReadsTheFoldersAgainInAStableOrder) {
 }
 
 } // namespace
+
+// When the host's memory runs out while it hands out a parameter list, the
+// call fails as a whole and holds nothing: no list without its arrays' blocks.
+TEST_F(SimLibrariesTest, AParameterListIsHandedOutWholeOrNotAtAll) {
+    WriteFile(folder + "/Door.gsm", DoorPart);
+    ASSERT_EQ(LoadFolder(), NoError);
+    API_Guid door = TestSupport::Place(API_DoorID, 1);
+    Sim::GetToolbox().Defaults(API_DoorID).params = Sim::GetLibraries().parts[0].parameters;
+    const long long handles = BM::OutstandingHandles();
+    struct Case {
+        const char* call;
+        std::function<GSErrCode(API_AddParType**&)> get;
+    } cases[] = {
+        {"ACAPI_LibPart_GetParams",
+         [](API_AddParType**& params) {
+             double a = 0, b = 0;
+             Int32 count = 0;
+             return ACAPI_LibPart_GetParams(1, &a, &b, &count, &params);
+         }},
+        {"ACAPI_Element_GetMemo",
+         [&door](API_AddParType**& params) {
+             API_ElementMemo memo{};
+             GSErrCode err = ACAPI_Element_GetMemo(door, &memo, APIMemoMask_AddPars);
+             params = memo.params;
+             return err;
+         }},
+        {"ACAPI_Element_GetDefaults",
+         [](API_AddParType**& params) {
+             API_Element element{};
+             element.header.typeID = API_DoorID;
+             API_ElementMemo memo{};
+             GSErrCode err = ACAPI_Element_GetDefaults(&element, &memo);
+             params = memo.params;
+             return err;
+         }},
+    };
+    // The list's handle, then one block per array parameter: each allocation in turn runs out.
+    for (const Case& c : cases) {
+        for (int after = 0; after < 3; ++after) {
+            Sim::FailNext("BMAllocateHandle", APIERR_MEMFULL, 1, after);
+            API_AddParType** params = nullptr;
+            GSErrCode err = c.get(params);
+            Sim::ClearFaults();
+            if (err == NoError) {
+                ASSERT_NE(params, nullptr) << c.call << " " << after;
+                GSHandle list = reinterpret_cast<GSHandle>(params);
+                Sim::DisposeParamList(list);
+            } else {
+                EXPECT_EQ(err, APIERR_MEMFULL) << c.call << " " << after;
+                EXPECT_EQ(params, nullptr) << c.call << " " << after;
+            }
+            EXPECT_EQ(BM::OutstandingHandles(), handles) << c.call << " " << after;
+        }
+    }
+}

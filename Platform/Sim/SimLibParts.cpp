@@ -192,7 +192,9 @@ GSErrCode ACAPI_LibPart_GetParams(Int32 libInd, double* a, double* b, Int32* add
     const Sim::LibPart* part = Sim::GetLibraries().Part(libInd);
     if (part == nullptr)
         return APIERR_BADINDEX;
-    std::vector<API_AddParType> records = Sim::ToRecords(part->parameters);
+    GSHandle list = Sim::ParamList(part->parameters);
+    if (list == nullptr)
+        return APIERR_MEMFULL;
     for (const Sim::LibPartParameter& p : part->parameters) {
         if (p.name == "A" && a != nullptr && !p.numbers.empty())
             *a = p.numbers[0];
@@ -200,8 +202,7 @@ GSErrCode ACAPI_LibPart_GetParams(Int32 libInd, double* a, double* b, Int32* add
             *b = p.numbers[0];
     }
     if (addParNum != nullptr)
-        *addParNum = static_cast<Int32>(records.size());
-    GSHandle list = Sim::ParamListHandle(records);
+        *addParNum = static_cast<Int32>(part->parameters.size());
     if (addPars != nullptr) {
         *addPars = reinterpret_cast<API_AddParType**>(list);
     } else {

@@ -75,8 +75,7 @@ GSErrCode ACAPI_Element_GetMemo(const API_Guid& guid, API_ElementMemo* memo, UIn
         }
     }
     if ((mask & APIMemoMask_AddPars) != 0 && !element->params.empty()) {
-        memo->params =
-            reinterpret_cast<API_AddParType**>(Sim::ParamListHandle(Sim::ToRecords(element->params)));
+        memo->params = reinterpret_cast<API_AddParType**>(Sim::ParamList(element->params));
         if (memo->params == nullptr) {
             ACAPI_DisposeElemMemoHdls(memo);
             return APIERR_MEMFULL;

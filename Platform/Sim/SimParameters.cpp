@@ -51,6 +51,9 @@ API_AddParType NumberArrayParam(const char* name, API_AddParID type,
     param.dim2 = static_cast<Int32>(columns);
     param.value.array =
         BMAllocateHandle(static_cast<Int32>(rows.size() * columns * sizeof(double)), ALLOCATE_CLEAR, 0);
+    // A failed allocation leaves the record without its block; ParamList refuses it.
+    if (param.value.array == nullptr)
+        return param;
     double* cells = reinterpret_cast<double*>(*param.value.array);
     for (size_t r = 0; r < rows.size(); ++r)
         std::copy(rows[r].begin(), rows[r].end(), cells + r * columns);
@@ -73,7 +76,8 @@ API_AddParType TextArrayParam(const char* name, const std::vector<std::vector<st
     param.dim2 = static_cast<Int32>(columns);
     param.value.array =
         BMAllocateHandle(static_cast<Int32>(packed.size() * sizeof(char16_t)), ALLOCATE_CLEAR, 0);
-    std::memcpy(*param.value.array, packed.data(), packed.size() * sizeof(char16_t));
+    if (param.value.array != nullptr)
+        std::memcpy(*param.value.array, packed.data(), packed.size() * sizeof(char16_t));
     return param;
 }
 
@@ -87,6 +91,20 @@ GSHandle ParamListHandle(const std::vector<API_AddParType>& params) {
         BMAllocateHandle(static_cast<Int32>(params.size() * sizeof(API_AddParType)), ALLOCATE_CLEAR, 0);
     if (list != nullptr && !params.empty())
         std::memcpy(*list, params.data(), params.size() * sizeof(API_AddParType));
+    return list;
+}
+
+GSHandle ParamList(const std::vector<LibPartParameter>& params) {
+    std::vector<API_AddParType> records = ToRecords(params);
+    bool complete = true;
+    for (const API_AddParType& record : records)
+        complete = complete && (record.typeMod != API_ParArray || record.value.array != nullptr);
+    GSHandle list = complete ? ParamListHandle(records) : nullptr;
+    if (list == nullptr) {
+        // The host hands out all of a list or nothing.
+        for (API_AddParType& record : records)
+            DisposeParam(record);
+    }
     return list;
 }
 

@@ -25,9 +25,11 @@ void DisposeParam(API_AddParType& param);
 
 // A handle of records (the memo's and the library part's form) and its release.
 GSHandle ParamListHandle(const std::vector<API_AddParType>& params);
-void DisposeParamList(GSHandle& list);
-
 struct LibPartParameter;
+// The records of the parameters in a handle; nullptr, with nothing held, when
+// memory runs out.
+GSHandle ParamList(const std::vector<LibPartParameter>& params);
+void DisposeParamList(GSHandle& list);
 
 // Between the records and the simulation's own form of a parameter.
 std::vector<API_AddParType> ToRecords(const std::vector<LibPartParameter>& params);

@@ -89,9 +89,11 @@ GSErrCode ACAPI_Element_GetDefaults(API_Element* element, API_ElementMemo* memo)
     *element = defaults.record;
     if (memo != nullptr) {
         *memo = API_ElementMemo{};
-        if (!defaults.params.empty())
-            memo->params =
-                reinterpret_cast<API_AddParType**>(Sim::ParamListHandle(Sim::ToRecords(defaults.params)));
+        if (!defaults.params.empty()) {
+            memo->params = reinterpret_cast<API_AddParType**>(Sim::ParamList(defaults.params));
+            if (memo->params == nullptr)
+                return APIERR_MEMFULL;
+        }
     }
     return NoError;
 }

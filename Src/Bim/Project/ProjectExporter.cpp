@@ -11,6 +11,8 @@
 #include "Library/LibraryDownload.hpp"
 #include "Library/LibraryFolders.hpp"
 
+#include "Round.hpp"
+
 #include <cstring>
 
 namespace {
@@ -378,6 +380,20 @@ void ProjectExporter::CollectGdlParamAttributes(const Bim::BimGdlParam& param) {
     }
 }
 
+// Empty fills are left out of "Patterns", and a receiver maps -1 to its own
+// empty fill, as the surfaces and building materials refer to one; an index
+// kept here would come back as whatever fill has it there.
+void ProjectExporter::ReferToEmptyFills(Bim::BimLibraryPart& part) const {
+    for (auto& entry : part.parameters) {
+        Bim::BimGdlParam& param = entry.second;
+        if (param.GetApiType() != APIParT_FillPat || param.GetValueKind() != Bim::BimGdlParam::KindInteger)
+            continue;
+        param.MapNumbers([this](double value) {
+            return attributeHandler.IsEmptyFill(RoundToShort(value)) ? -1.0 : value;
+        });
+    }
+}
+
 void ProjectExporter::CheckApiGuidPairs() {
     for (Bim::BimElementOpening& opening : elements.openings) {
         Bim::BimApiGuid& host = opening.GetKindData().host;
@@ -403,6 +419,11 @@ StatusCode ProjectExporter::ToJson(Json::Value& response) {
     Json::Value attributes(Json::objectValue);
     if (StatusCode status = attributeHandler.GetAttributesJSON(attributes))
         return status;
+
+    for (Bim::BimElementOpening& opening : elements.openings)
+        ReferToEmptyFills(opening.GetKindData().libraryPart);
+    for (Bim::BimElementObject& object : elements.objects)
+        ReferToEmptyFills(object.GetKindData().libraryPart);
 
     Json::Value levels(Json::arrayValue);
     for (const Bim::BimStory& story : stories) {

@@ -56,6 +56,7 @@ private:
     template <class Kind> void CollectStructureAttributes(const Kind& element);
     void CollectLibraryPartAttributes(const Bim::BimElement& element, const Bim::BimLibraryPart& part);
     void CollectGdlParamAttributes(const Bim::BimGdlParam& param);
+    void ReferToEmptyFills(Bim::BimLibraryPart& part) const;
     void CheckApiGuidPairs();
     GSErrCode CopyLibraryPartFiles();
 

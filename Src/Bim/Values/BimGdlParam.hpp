@@ -45,6 +45,15 @@ public:
     const GS::UniString& GetStringValue() const { return stringValue; }
     const GS::Array<GS::Array<GS::UniString>>& GetStringTable() const { return stringTable; }
     const GS::Array<GS::Array<double>>& GetNumberTable() const { return numberTable; }
+    // Puts what `map` makes of each number in its place: the value, or every
+    // cell of an array.
+    template <class Map> void MapNumbers(Map map) {
+        numValue = map(numValue);
+        for (auto& row : numberTable) {
+            for (double& cell : row)
+                cell = map(cell);
+        }
+    }
     // Rows and longest row of the table of the parameter's kind; 0 when not an array.
     USize GetDim1() const;
     USize GetDim2() const;

@@ -1,0 +1,59 @@
+#include "Harness/InjectedFault.hpp"
+
+#include "SimFaults.hpp"
+
+#include "APIdefs_Errors.h"
+
+namespace FuzzSupport {
+
+namespace {
+
+// Calls of the library-part verbs whose failure must end in a clean refusal.
+// The bridge's own calls are left out (without them there is no reply at all),
+// and so are releases and the add-on's own resources, which the add-on can't
+// do without.
+const char* const Calls[] = {
+    "ACAPI_LibPart_Search",
+    "ACAPI_LibPart_GetParams",
+    "ACAPI_LibPart_Get",
+    "ACAPI_Element_Get",
+    "ACAPI_Element_GetMemo",
+    "ACAPI_Element_Change",
+    "ACAPI_Element_GetDefaults",
+    "ACAPI_Element_ChangeDefaults",
+    "ACAPI_CallUndoableCommand",
+    "BMAllocateHandle",
+    "BMReallocHandle",
+    "BMAllocatePtr",
+    "STBX",
+    "CLPS",
+    "GLIB",
+    "SLIB",
+    "RLIB",
+    "ISSG",
+    "SUSP",
+    "IO::Location::IsLegalInNativeFileSystem",
+    "IO::Folder::CreateFolder",
+    "IO::File::Open",
+};
+constexpr size_t CallCount = sizeof(Calls) / sizeof(Calls[0]);
+
+} // namespace
+
+InjectedFault TakeFault(const uint8_t*& data, size_t& size) {
+    InjectedFault fault;
+    if (size == 0 || data[0] < 0x80)
+        return fault;
+    fault.call = Calls[(data[0] & 0x1F) % CallCount];
+    fault.after = (data[0] >> 5) & 3;
+    ++data;
+    --size;
+    return fault;
+}
+
+void Arm(const InjectedFault& fault) {
+    if (!fault.call.empty())
+        Sim::FailNext(fault.call, APIERR_GENERAL, 1, fault.after);
+}
+
+} // namespace FuzzSupport

@@ -1,0 +1,25 @@
+// A host call that fails during a fuzz input, so that the failure paths of the
+// library-part verbs are fuzzed too: an input whose first byte is 0x80 or more
+// names one call of a table (low five bits) and how many of its calls go
+// through first (next two bits); that byte is then taken off the input.
+#ifndef INJECTEDFAULT_HPP
+#define INJECTEDFAULT_HPP
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace FuzzSupport {
+
+struct InjectedFault {
+    std::string call; // empty: none
+    int after = 0;
+};
+
+InjectedFault TakeFault(const uint8_t*& data, size_t& size);
+// Arms the fault in the simulated host built for this input.
+void Arm(const InjectedFault& fault);
+
+} // namespace FuzzSupport
+
+#endif
