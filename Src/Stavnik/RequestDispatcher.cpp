@@ -23,6 +23,8 @@ const VerbRow VerbTable[] = {
     {"GET-SELECTION", GetSelectionRequest},
     {"GET-SELECTED-COMPOSITES", GetSelectedCompositesRequest},
     {"GET-PROJECT", ProjectRequest<&BimCommand::Export, false>},
+    {"LOAD-PROJECT", ProjectRequest<&BimCommand::Import, true>},
+    {"UPDATE-PROJECT", ProjectRequest<&BimCommand::Update, true>},
     {"GET-META", ProjectRequest<&BimCommand::GetMeta, false>},
     {"SET-META", ProjectRequest<&BimCommand::SetMeta, true>},
     {"GET-SELECTED-SLAB", GetSelectedSlabRequest},

@@ -1,4 +1,5 @@
 #include "SessionActions.hpp"
+#include "ClearAction.hpp"
 #include "MotionActions.hpp"
 #include "SelectAction.hpp"
 
@@ -72,6 +73,8 @@ const SessionAction Actions[] = {
     {"rotate", "@rotate DEGREES X Y",
      "rotates the selected elements counter-clockwise by DEGREES about the point X Y (millimetres)",
      RotateAction},
+    {"clear", "@clear",
+     "deletes every element of the project, as the user would; stories and attributes stay", ClearAction},
 };
 
 } // namespace
