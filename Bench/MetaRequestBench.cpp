@@ -6,6 +6,7 @@
 #include "Stavnik/RequestDispatcher.hpp"
 
 #include "BenchHost.hpp"
+#include "Support/JsonRebuild.hpp"
 #include "Support/PeakMemory.hpp"
 #include "SimDatabase.hpp"
 #include "SimFixtureProject.hpp"
@@ -154,29 +155,11 @@ void BM_GetMeta(benchmark::State& state) {
     Sim::Host::Shutdown();
 }
 
-// A copy of `value` built member by member from its scalars, as an add-on
-// builds its reply from the values it has read.
-Json::Value Rebuild(const Json::Value& value) {
-    if (value.isArray()) {
-        Json::Value array(Json::arrayValue);
-        for (const Json::Value& item : value)
-            array.append(Rebuild(item));
-        return array;
-    }
-    if (value.isObject()) {
-        Json::Value object(Json::objectValue);
-        for (auto it = value.begin(); it != value.end(); ++it)
-            object[it.name()] = Rebuild(*it);
-        return object;
-    }
-    return value;
-}
-
 std::vector<std::string> BuildAndWriteEach(const std::vector<Json::Value>& sources) {
     std::vector<std::string> texts;
     texts.reserve(sources.size());
     for (const Json::Value& source : sources)
-        texts.push_back(Json::FastWriter().write(Rebuild(source)));
+        texts.push_back(Json::FastWriter().write(BenchSupport::Rebuild(source)));
     return texts;
 }
 
