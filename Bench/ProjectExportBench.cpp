@@ -5,6 +5,7 @@
 #include "Stavnik/RequestDispatcher.hpp"
 
 #include "BenchHost.hpp"
+#include "Support/JsonRebuild.hpp"
 #include "Support/PeakMemory.hpp"
 #include "SimFixtureProject.hpp"
 #include "SimOutput.hpp"
@@ -84,23 +85,7 @@ BENCHMARK(BM_GetProject)->Apply(BenchSupport::ProjectSizes)->Unit(benchmark::kMi
 
 // The same document built member by member in jsoncpp and written compact.
 std::string BuildAndWrite(const Json::Value& source) {
-    Json::Value document(Json::objectValue);
-    for (const std::string& member : source.getMemberNames()) {
-        const Json::Value& value = source[member];
-        if (member == "ElementsToCreate") {
-            Json::Value groups(Json::objectValue);
-            for (const std::string& set : value.getMemberNames()) {
-                Json::Value array(Json::arrayValue);
-                for (const Json::Value& element : value[set])
-                    array.append(element);
-                groups[set] = std::move(array);
-            }
-            document[member] = std::move(groups);
-        } else {
-            document[member] = value;
-        }
-    }
-    return Json::FastWriter().write(document);
+    return Json::FastWriter().write(BenchSupport::Rebuild(source));
 }
 
 void BM_GetProject_Floor(benchmark::State& state) {
