@@ -23,7 +23,7 @@ constexpr bool Counting = true;
 constexpr bool Counting = true;
 #endif
 
-void Added(void* p) {
+[[maybe_unused]] void Added(void* p) {
     if (p == nullptr)
         return;
     const size_t bytes = malloc_usable_size(p);
@@ -33,7 +33,7 @@ void Added(void* p) {
     }
 }
 
-void Removed(void* p) {
+[[maybe_unused]] void Removed(void* p) {
     if (p != nullptr)
         live.fetch_sub(malloc_usable_size(p), std::memory_order_relaxed);
 }
