@@ -215,7 +215,7 @@ TEST(ArchicadSim, PlaysTheExampleSession) {
     SessionFile session(text);
 
     std::vector<std::string> lines = ReplyLines("--project fixture " + Quoted(session.path));
-    ASSERT_EQ(lines.size(), 12u);
+    ASSERT_EQ(lines.size(), 15u);
     EXPECT_EQ(lines[0],
               Envelope("1", "{\"cadPlatform\":\"archicad\",\"version\":\"" + std::to_string(AC_VERSION) +
                                 "\", \"currentLocale\":  \"ENG\", \"plugin\":{\"name\":\"\", "
@@ -241,11 +241,20 @@ TEST(ArchicadSim, PlaysTheExampleSession) {
                  "{\"status\":\"ERR\",\"message\":\"1 object(s) in array, 1 object archicadId missing\"}"));
     EXPECT_EQ(lines[7], Envelope("8", requestError));
     EXPECT_EQ(lines[8], Envelope("9", requestError));
-    EXPECT_EQ(server.Requests(), std::vector<std::string>{"/ExampleChair.gsm\tArchiCAD - AddOn"});
+    // The chair's part is in the download folder already when the model is loaded.
+    EXPECT_EQ(server.Requests(), (std::vector<std::string>{"/ExampleChair.gsm\tArchiCAD - AddOn",
+                                                           "/ExampleWindow.gsm\tArchiCAD - AddOn"}));
     // The fixture exported, the slab's meta information written and read back.
     EXPECT_NE(lines[9].find("\\\"verb\\\":\\\"GET-PROJECT\\\""), std::string::npos) << lines[9];
     EXPECT_EQ(lines[10], Envelope("11", ""));
     EXPECT_NE(lines[11].find("\\\"stringValue\\\":\\\"polished\\\""), std::string::npos) << lines[11];
+    // A model loaded into the emptied project, updated, and exported: the raised
+    // wall and the window stay, the chair is gone.
+    EXPECT_EQ(lines[12], Envelope("13", ""));
+    EXPECT_EQ(lines[13], Envelope("14", ""));
+    EXPECT_NE(lines[14].find("\\\"height\\\":3000.0"), std::string::npos) << lines[14];
+    EXPECT_NE(lines[14].find("\\\"handFlipped\\\":true"), std::string::npos) << lines[14];
+    EXPECT_EQ(lines[14].find("Example Chair"), std::string::npos) << lines[14];
 }
 
 TEST(ArchicadSim, RawLinesAreWholePayloads) {

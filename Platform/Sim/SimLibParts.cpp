@@ -1,6 +1,7 @@
 // Library parts as the API finds and reads them, and the built-in subtypes
 // that ARCHICAD's own library defines.
 #include "SimLibraries.hpp"
+#include "SimDatabase.hpp"
 #include "SimFaults.hpp"
 #include "SimParameters.hpp"
 #include "SimSelectors.hpp"
@@ -92,8 +93,17 @@ GSErrCode CheckLibPartSubtypeOf(void* par1, void* par2, void*, void*) {
     return APIERR_NOTSUBTYPEOF;
 }
 
+// The parameter script of a placed part leaves its values as they are here.
+GSErrCode RunGDLParScript(void* par1, void* par2, void*, void*) {
+    const API_Elem_Head* head = static_cast<const API_Elem_Head*>(par1);
+    if (head == nullptr || par2 == nullptr)
+        return APIERR_BADPARS;
+    return GetDatabase().Find(head->guid) != nullptr ? NoError : APIERR_BADID;
+}
+
 const SelectorRegistration kSelectors[] = {
     {APIAny_CheckLibPartSubtypeOfID, CheckLibPartSubtypeOf},
+    {APIAny_RunGDLParScriptID, RunGDLParScript},
 };
 
 API_LibTypeID TypeOf(const LibPart& part) {

@@ -21,6 +21,8 @@ const VerbRow VerbTable[] = {
     {"GET-ALL", GetAllRequest},
     {"GET-SELECTION", GetSelectionRequest},
     {"GET-PROJECT", ProjectRequest<&BimCommand::Export, false>},
+    {"LOAD-PROJECT", ProjectRequest<&BimCommand::Import, true>},
+    {"UPDATE-PROJECT", ProjectRequest<&BimCommand::Update, true>},
     {"GET-META", ProjectRequest<&BimCommand::GetMeta, false>},
     {"SET-META", ProjectRequest<&BimCommand::SetMeta, true>},
     {"LOAD", LoadRequest, false},

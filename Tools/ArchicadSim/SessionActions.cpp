@@ -1,4 +1,5 @@
 #include "SessionActions.hpp"
+#include "ClearAction.hpp"
 #include "SelectAction.hpp"
 
 #include "APIdefs_Errors.h"
@@ -66,6 +67,8 @@ const SessionAction Actions[] = {
      "the next call of the host function CALL fails with ERROR (an APIERR_ name or a number; "
      "APIERR_GENERAL without it)",
      Fail},
+    {"clear", "@clear",
+     "deletes every element of the project, as the user would; stories and attributes stay", ClearAction},
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "Bim/Project/ElementIndex.hpp"
 #include "Bim/Project/OperationGuard.hpp"
 #include "Bim/Project/ProjectExporter.hpp"
+#include "Bim/Project/ProjectImporter.hpp"
 #include "Bim/Project/ProjectKeys.hpp"
 #include "Core/CommandLog.hpp"
 #include "Core/HostUtilities.hpp"
@@ -29,7 +30,7 @@ const Bim::BimElement* AnsweredElement(const Bim::BimElements& elements, const E
 
 } // namespace
 
-BimCommand::BimCommand() {
+BimCommand::BimCommand() : request(Json::Value::nullSingleton()) {
     ClearLog();
     EnsureSuspendGroups(suspendGroupsWasOn);
 }
@@ -47,6 +48,16 @@ BimCommand::~BimCommand() {
 StatusCode BimCommand::Export() {
     name = "Export";
     return Run(OperationExport);
+}
+
+StatusCode BimCommand::Import() {
+    name = "Import";
+    return Run(OperationImport);
+}
+
+StatusCode BimCommand::Update() {
+    name = "Update";
+    return Run(OperationUpdate);
 }
 
 StatusCode BimCommand::GetMeta() {
@@ -77,6 +88,10 @@ StatusCode BimCommand::RunStep(Operation operation) {
     switch (operation) {
     case OperationExport:
         return ExportProject();
+    case OperationImport:
+        return ImportProject();
+    case OperationUpdate:
+        return UpdateProject();
     case OperationGetMeta:
         return GetSelectionMetaInfo();
     case OperationSetMeta:
@@ -93,6 +108,16 @@ StatusCode BimCommand::ExportProject() {
     if (exporter.SetBimGuids() != NoError)
         return StatusElementListError;
     return exporter.ToJson(response);
+}
+
+StatusCode BimCommand::ImportProject() {
+    ProjectImporter importer;
+    return importer.Import(request);
+}
+
+StatusCode BimCommand::UpdateProject() {
+    ProjectImporter importer;
+    return importer.Update(request);
 }
 
 StatusCode BimCommand::GetSelectionMetaInfo() {

@@ -15,12 +15,15 @@
 class BimCommand {
 public:
     BimCommand();
+    // The request outlives the command: it is read, not copied.
     explicit BimCommand(const Json::Value& request);
     ~BimCommand();
     BimCommand(const BimCommand&) = delete;
     BimCommand& operator=(const BimCommand&) = delete;
 
     StatusCode Export();
+    StatusCode Import();
+    StatusCode Update();
     StatusCode GetMeta();
     StatusCode SetMeta();
 
@@ -28,11 +31,19 @@ public:
     const std::string& GetResponse() const { return responseText; }
 
 private:
-    enum Operation : UInt32 { OperationExport = 1, OperationGetMeta = 4, OperationSetMeta = 5 };
+    enum Operation : UInt32 {
+        OperationExport = 1,
+        OperationImport = 2,
+        OperationUpdate = 3,
+        OperationGetMeta = 4,
+        OperationSetMeta = 5
+    };
 
     StatusCode Run(Operation operation);
     StatusCode RunStep(Operation operation);
     StatusCode ExportProject();
+    StatusCode ImportProject();
+    StatusCode UpdateProject();
     StatusCode GetSelectionMetaInfo();
     StatusCode SetSelectionMetaInfo();
 
@@ -40,7 +51,7 @@ private:
     bool showLogWindow = true;
     GS::UniString name;
     std::string responseText;
-    Json::Value request;
+    const Json::Value& request;
     Json::Value response;
 };
 

@@ -1,0 +1,355 @@
+// The creation pass: each element of the document's "ElementsToCreate" becomes
+// a host element bound to its Bim id.
+#include "Bim/Elements/GdlParamLookup.hpp"
+#include "Bim/Project/ProjectImporter.hpp"
+#include "Core/ApiErrorName.hpp"
+#include "Core/CommandLog.hpp"
+#include "Core/GdlParameterMemo.hpp"
+#include "Core/MemoHolder.hpp"
+#include "Core/Units.hpp"
+
+#include <cstring>
+
+namespace {
+
+constexpr double RightAngle = 1.5707963267948966;
+// The door's and window's wall-cut setting of a new opening.
+constexpr Int32 NewOpeningWallCut = 3;
+// The parameter-script run's flag for a freshly placed part.
+constexpr UInt32 ParamScriptNewElement = 0x10000000;
+
+std::string Text(const GS::UniString& text) {
+    return text.ToCStr(CC_Default).Str();
+}
+
+std::string IdText(const Bim::BimElement& element) {
+    return Text(element.GetBimId().ToUniString());
+}
+
+API_Element ClearedRecord(const Bim::BimElement& element, API_ElemTypeID typeId,
+                          const AttributeHandler& handler) {
+    API_Element record;
+    std::memset(&record, 0, sizeof(record));
+    record.header.typeID = typeId;
+    record.header.floorInd = element.GetHead().floorInd;
+    record.header.layer = handler.GetLayerIndex(static_cast<Int16>(element.GetHead().layer));
+    return record;
+}
+
+void FillStructure(const Bim::BimStructureMembers& members, API_ModelElemStructureType& type,
+                   API_AttributeIndex& buildingMaterial, API_AttributeIndex& composite,
+                   const AttributeHandler& handler) {
+    type = static_cast<API_ModelElemStructureType>(members.structureType);
+    if (members.structureType == Bim::StructureBuildingMaterial)
+        buildingMaterial = handler.GetBuildingMaterialIndex(members.buildingMaterialIndex);
+    else if (members.structureType == Bim::StructureComposite)
+        composite = handler.GetCompositeIndex(members.compositeIndex);
+}
+
+API_OverriddenAttribute NewSurface(const API_OverriddenAttribute& incoming, const AttributeHandler& handler) {
+    API_OverriddenAttribute surface = {};
+    if (incoming.overridden) {
+        surface.overridden = true;
+        surface.attributeIndex = handler.GetSurfaceIndex(static_cast<int>(incoming.attributeIndex));
+    }
+    return surface;
+}
+
+void RunParamScript(API_Elem_Head& head) {
+    UInt32 flags = ParamScriptNewElement;
+    ACAPI_Goodies(APIAny_RunGDLParScriptID, &head, &flags, nullptr, nullptr);
+}
+
+// The request's number of a parameter named exactly so, in metres.
+bool SizeParameter(const Bim::BimLibraryPart& part, const char* name, double& size) {
+    const Bim::BimGdlParam* param = part.parameters.GetPtr(GS::UniString(name));
+    if (param == nullptr || param->IsArray())
+        return false;
+    const UInt32 kind = param->GetValueKind();
+    if (kind != Bim::BimGdlParam::KindInteger && kind != Bim::BimGdlParam::KindReal)
+        return false;
+    size = param->GetNumValue() * MetresPerMillimetre;
+    return true;
+}
+
+} // namespace
+
+bool ProjectImporter::ClaimNewBimId(const Bim::BimElement& element, const char* kindName) {
+    const GS::UniString id = element.GetBimId().ToUniString();
+    const bool taken =
+        createdIds.count(id) != 0 || (mode == ModeUpdate && FindExisting(index.AllElements(), id) != nullptr);
+    if (taken)
+        Log("Error: %s not created, its Bim id is already in use: '%s'", kindName, Text(id).c_str());
+    return !taken;
+}
+
+template <class Kind>
+GSErrCode ProjectImporter::CreateOne(Kind& element, const char* kindName,
+                                     GSErrCode (ProjectImporter::*create)(Kind&)) {
+    GSErrCode err = ClaimNewBimId(element, kindName) ? (this->*create)(element) : APIERR_BADID;
+    if (err != NoError)
+        Log("Error: %s creation failed: '%s'", kindName, IdText(element).c_str());
+    else
+        Log("Info: %s creation success: '%s'", kindName, IdText(element).c_str());
+    return err;
+}
+
+GSErrCode ProjectImporter::CreateElements() {
+    Bim::BimElements& toCreate = project.GetToCreate();
+    for (Bim::BimElementWall& wall : toCreate.walls)
+        CreateOne(wall, "Wall", &ProjectImporter::CreateWall);
+    for (Bim::BimElementSlab& slab : toCreate.slabs)
+        CreateOne(slab, "Slab", &ProjectImporter::CreateSlab);
+    for (Bim::BimElementRoof& roof : toCreate.roofs)
+        CreateOne(roof, "Roof", &ProjectImporter::CreateRoof);
+    if (!IsArchicadDocument()) {
+        // Their library parts name ARCHICAD parts only in an ARCHICAD document.
+        for (const Bim::BimElementOpening& opening : toCreate.openings)
+            Log("Warning: Opening skipped, the document's platform is not archicad: '%s'",
+                IdText(opening).c_str());
+        for (const Bim::BimElementObject& object : toCreate.objects)
+            Log("Warning: Object skipped, the document's platform is not archicad: '%s'",
+                IdText(object).c_str());
+        return NoError;
+    }
+    for (Bim::BimElementOpening& opening : toCreate.openings)
+        CreateOne(opening, "Opening", &ProjectImporter::CreateOpening);
+    for (Bim::BimElementObject& object : toCreate.objects)
+        CreateOne(object, "Object", &ProjectImporter::CreateObject);
+    return NoError;
+}
+
+// Bound at once, so that a failing follow-up leaves no element without its id.
+GSErrCode ProjectImporter::BindCreated(Bim::BimElement& element, const API_Elem_Head& head) {
+    if (GSErrCode err = element.LinkToApiElement(head))
+        return err;
+    createdIds.insert(element.GetBimId().ToUniString());
+    return NoError;
+}
+
+GSErrCode ProjectImporter::CreateWall(Bim::BimElementWall& wall) {
+    const AttributeHandler& handler = project.GetAttributeHandler();
+    const Bim::BimWallData& data = wall.GetKindData();
+    API_Element record = ClearedRecord(wall, API_WallID, handler);
+    API_WallType& host = record.wall;
+    FillStructure(data, host.modelElemStructureType, host.buildingMaterial, host.composite, handler);
+    host.type = APIWtyp_Normal;
+    host.slantAlpha = RightAngle;
+    host.slantBeta = RightAngle;
+    host.flipped = data.flipped;
+    host.referenceLineLocation = static_cast<API_WallReferenceLineLocationID>(data.refLineLoc);
+    host.height = data.height;
+    host.bottomOffset = data.offsetZ;
+    host.thickness = data.thickness;
+    host.thickness1 = data.thickness;
+    host.offset = data.refOffset;
+    host.switchAfterOffset = 1;
+    host.begC = data.refLine[0];
+    host.endC = data.refLine[1];
+    host.refMat = NewSurface(data.refMat, handler);
+    host.oppMat = NewSurface(data.oppMat, handler);
+    host.sidMat = NewSurface(data.sideMat, handler);
+    if (GSErrCode err = ACAPI_Element_Create(&record, nullptr)) {
+        Log("Error: ACAPI_Element_Create: #%s", ApiErrorName(err));
+        return err;
+    }
+    if (GSErrCode err = BindCreated(wall, record.header))
+        return err;
+    // In the index at once: its openings find it even when a follow-up fails.
+    index.Add(wall);
+    createdWalls.emplace(wall.GetBimId().ToUniString(), record.header.guid);
+
+    // The host's creation may choose its own height and base offset.
+    API_Element mask;
+    ACAPI_ELEMENT_MASK_CLEAR(mask);
+    record.wall.height = data.height;
+    record.wall.bottomOffset = data.offsetZ;
+    ACAPI_ELEMENT_MASK_SET(mask, API_WallType, height);
+    ACAPI_ELEMENT_MASK_SET(mask, API_WallType, bottomOffset);
+    if (GSErrCode err = ACAPI_Element_Change(&record, &mask, nullptr, 0, true)) {
+        Log("Error: ACAPI_Element_Change: #%s", ApiErrorName(err));
+        return err;
+    }
+    return wall.WriteMetaInfos();
+}
+
+GSErrCode ProjectImporter::CreateSlab(Bim::BimElementSlab& slab) {
+    const AttributeHandler& handler = project.GetAttributeHandler();
+    const Bim::BimSlabData& data = slab.GetKindData();
+    MemoHolder memo;
+    API_Element record = ClearedRecord(slab, API_SlabID, handler);
+    API_SlabType& host = record.slab;
+    if (GSErrCode err = Bim::MemoFromPolygonList(data.polygonList, host.poly.nCoords, host.poly.nArcs,
+                                                 host.poly.nSubPolys, memo.Get()))
+        return err;
+    FillStructure(data, host.modelElemStructureType, host.buildingMaterial, host.composite, handler);
+    host.thickness = data.thickness;
+    host.level = data.level;
+    host.switchesAfterLevel[0] = 1;
+    host.switchesAfterLevel[1] = 1;
+    host.topMat = NewSurface(data.topMat, handler);
+    host.sideMat = NewSurface(data.sideMat, handler);
+    host.botMat = NewSurface(data.botMat, handler);
+    if (GSErrCode err = ACAPI_Element_Create(&record, &memo.Get())) {
+        Log("Error: ACAPI_Element_Create: #%s", ApiErrorName(err));
+        return err;
+    }
+    if (GSErrCode err = BindCreated(slab, record.header))
+        return err;
+    return slab.WriteMetaInfos();
+}
+
+GSErrCode ProjectImporter::CreateRoof(Bim::BimElementRoof& roof) {
+    const AttributeHandler& handler = project.GetAttributeHandler();
+    const Bim::BimRoofData& data = roof.GetKindData();
+    MemoHolder memo;
+    API_Element record = ClearedRecord(roof, API_RoofID, handler);
+    API_RoofType& host = record.roof;
+    API_Polygon& poly = host.planeRoof.poly;
+    if (GSErrCode err =
+            Bim::MemoFromPolygonList(data.polygonList, poly.nCoords, poly.nArcs, poly.nSubPolys, memo.Get()))
+        return err;
+    host.roofClass = API_PlaneRoofID;
+    API_ShellBaseType& shell = host.shellBase;
+    FillStructure(data, shell.modelElemStructureType, shell.buildingMaterial, shell.composite, handler);
+    shell.topMat = NewSurface(data.topMat, handler);
+    shell.sidMat = NewSurface(data.sideMat, handler);
+    shell.botMat = NewSurface(data.botMat, handler);
+    shell.switchesAfterBotMat[0] = 1;
+    shell.switchesAfterBotMat[1] = 1;
+    shell.level = data.offsetZ;
+    shell.thickness = data.thickness;
+    host.planeRoof.angle = data.angle;
+    host.planeRoof.baseLineBegC = data.baseLine[0];
+    host.planeRoof.baseLineEndC = data.baseLine[1];
+    if (GSErrCode err = ACAPI_Element_Create(&record, &memo.Get())) {
+        Log("Error: ACAPI_Element_Create: #%s", ApiErrorName(err));
+        return err;
+    }
+    if (GSErrCode err = BindCreated(roof, record.header))
+        return err;
+    return roof.WriteMetaInfos();
+}
+
+GSErrCode ProjectImporter::FindCreationPart(const Bim::BimLibraryPart& part, API_LibPart& found) const {
+    const API_LibPart* record = foundLibParts.GetPtr(GSGuid2APIGuid(part.archicadId));
+    if (record == nullptr) {
+        Log("Error: This guid not found in libray: {%s} '%s'", Text(part.archicadId.ToUniString()).c_str(),
+            Text(part.name).c_str());
+        return APIERR_BADID;
+    }
+    found = *record;
+    return NoError;
+}
+
+const API_Guid* ProjectImporter::FindHostWall(const GS::UniString& wallId, bool& found) const {
+    auto created = createdWalls.find(wallId);
+    if (created != createdWalls.end()) {
+        found = true;
+        return &created->second;
+    }
+    const Bim::BimElementWall* wall = FindExisting(index.Walls(), wallId);
+    found = wall != nullptr;
+    return wall != nullptr ? &wall->GetApiGuid() : nullptr;
+}
+
+GSErrCode ProjectImporter::CreateOpening(Bim::BimElementOpening& opening) {
+    const AttributeHandler& handler = project.GetAttributeHandler();
+    Bim::BimOpeningData& data = opening.GetKindData();
+    API_LibPart part;
+    if (GSErrCode err = FindCreationPart(data.libraryPart, part))
+        return err;
+    const GS::UniString wallId = data.host.bimGuid.ToUniString();
+    bool found = false;
+    const API_Guid* wallGuid = FindHostWall(wallId, found);
+    if (!found) {
+        Log("Error: Missing wall with guid: {%s}", Text(wallId).c_str());
+        return APIERR_BADID;
+    }
+    if (Bim::IsNullGuid(*wallGuid)) {
+        Log("Error: Missing wall with API_Guid: {%s}", Text(wallId).c_str());
+        return APIERR_BADID;
+    }
+    data.host.apiGuid = *wallGuid;
+
+    MemoHolder memo;
+    double a = 0.0;
+    double b = 0.0;
+    Int32 count = 0;
+    if (GSErrCode err = ACAPI_LibPart_GetParams(part.index, &a, &b, &count, &memo->params)) {
+        Log("Error: ACAPI_LibPart_GetParams: #%s", ApiErrorName(err));
+        return err;
+    }
+    const API_ElemTypeID typeId = opening.GetHead().typeID == API_DoorID ? API_DoorID : API_WindowID;
+    API_Element record = ClearedRecord(opening, typeId, handler);
+    // Windows and doors share their record's layout.
+    API_WindowType& host = record.window;
+    API_OpeningBaseType& base = host.openingBase;
+    for (UInt8& flag : base.switchesBeforeWidth)
+        flag = 1;
+    base.width = data.width;
+    base.height = data.height;
+    base.reflected = data.mirrored;
+    base.oSide = data.openingSide;
+    base.refSide = data.referenceSide;
+    base.wallCutUsing = NewOpeningWallCut;
+    base.revealDepthFromSide = data.revealDepth;
+    base.extraFlag = data.extraFlag ? 1 : 0;
+    base.libInd = part.index;
+    host.owner = data.host.apiGuid;
+    host.objLoc = data.hostLocation;
+    host.lower = data.sillHeight;
+    if (GSErrCode err = ImportGdlParams(memo->params, count, data.libraryPart, handler))
+        return err;
+    if (GSErrCode err = ACAPI_Element_Create(&record, &memo.Get())) {
+        Log("Error: ACAPI_Element_Create: #%s", ApiErrorName(err));
+        return err;
+    }
+    RunParamScript(record.header);
+    if (GSErrCode err = BindCreated(opening, record.header))
+        return err;
+    return opening.WriteMetaInfos();
+}
+
+GSErrCode ProjectImporter::CreateObject(Bim::BimElementObject& object) {
+    const AttributeHandler& handler = project.GetAttributeHandler();
+    const Bim::BimObjectData& data = object.GetKindData();
+    API_LibPart part;
+    if (GSErrCode err = FindCreationPart(data.libraryPart, part))
+        return err;
+    MemoHolder memo;
+    double a = 0.0;
+    double b = 0.0;
+    Int32 count = 0;
+    if (GSErrCode err = ACAPI_LibPart_GetParams(part.index, &a, &b, &count, &memo->params)) {
+        Log("Error: ACAPI_LibPart_GetParams: #%s", ApiErrorName(err));
+        return err;
+    }
+    SizeParameter(data.libraryPart, "A", a);
+    SizeParameter(data.libraryPart, "B", b);
+    const API_ElemTypeID typeId = object.GetHead().typeID == API_LampID ? API_LampID : API_ObjectID;
+    API_Element record = ClearedRecord(object, typeId, handler);
+    API_ObjectType& host = record.object;
+    host.pos = {data.x, data.y};
+    host.level = data.z;
+    host.angle = data.rotationZ;
+    for (UInt8& flag : host.switchesBeforeMirror)
+        flag = 1;
+    host.reflected = data.reflected;
+    for (UInt8& flag : host.switchesAfterMirror)
+        flag = 1;
+    host.xRatio = a;
+    host.yRatio = b;
+    host.switchBeforeLibInd = 1;
+    host.libInd = part.index;
+    if (GSErrCode err = ImportGdlParams(memo->params, count, data.libraryPart, handler))
+        return err;
+    if (GSErrCode err = ACAPI_Element_Create(&record, &memo.Get())) {
+        Log("Error: ACAPI_Element_Create: #%s", ApiErrorName(err));
+        return err;
+    }
+    RunParamScript(record.header);
+    if (GSErrCode err = BindCreated(object, record.header))
+        return err;
+    return object.WriteMetaInfos();
+}

@@ -1,0 +1,178 @@
+#include "Bim/Project/ProjectImporter.hpp"
+#include "Bim/Project/ProjectExporter.hpp"
+#include "Bim/Values/BimStoryCommands.hpp"
+#include "Core/ApiErrorName.hpp"
+#include "Core/CommandLog.hpp"
+#include "Library/LibraryDownload.hpp"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const char* const ImportUndoName = "Quillane: Import project";
+const char* const UpdateUndoName = "Quillane: Update project";
+
+std::string Text(const GS::UniString& text) {
+    return text.ToCStr(CC_Default).Str();
+}
+
+} // namespace
+
+StatusCode ProjectImporter::Import(const Json::Value& request) {
+    return ImportOrUpdate(ModeImport, request, ImportUndoName);
+}
+
+StatusCode ProjectImporter::Update(const Json::Value& request) {
+    return ImportOrUpdate(ModeUpdate, request, UpdateUndoName);
+}
+
+StatusCode ProjectImporter::ImportOrUpdate(Mode requestMode, const Json::Value& request,
+                                           const char* undoName) {
+    mode = requestMode;
+    if (StatusCode status = project.FromJson(request)) {
+        Log("Error: Json in load.");
+        return status;
+    }
+    if (Prepare() != NoError)
+        return StatusAttributeError;
+    GSErrCode err = ACAPI_CallUndoableCommand(undoName, [this]() { return ImportProjectStep(*this); });
+    return err != NoError ? StatusElementDatabaseError : StatusOk;
+}
+
+GSErrCode ImportProjectStep(ProjectImporter& importer) {
+    return importer.Run();
+}
+
+bool ProjectImporter::IsArchicadDocument() const {
+    return project.GetInfo().GetPlatform() == Bim::PlatformArchicad;
+}
+
+// Library parts come first: a failed download then leaves the stories as they were.
+GSErrCode ProjectImporter::Prepare() {
+    if (IsArchicadDocument()) {
+        if (GSErrCode err = CollectLibPartUrls())
+            return err;
+    }
+    if (GSErrCode err = DownloadLibParts())
+        return err;
+    if (GSErrCode err = FindLibParts())
+        return err;
+    return ApplyLevels();
+}
+
+GSErrCode ProjectImporter::ApplyLevels() {
+    return Bim::ApplyLevels(project.GetLevels());
+}
+
+GSErrCode ProjectImporter::Run() {
+    if (mode == ModeUpdate) {
+        {
+            ProjectExporter exporter;
+            if (GSErrCode err = exporter.CollectAllElements())
+                return err;
+            index.Fill(exporter.GetElements(), true);
+        }
+        UpdateElements();
+        DeleteElements();
+    }
+    return CreateElements();
+}
+
+void ProjectImporter::CollectFrom(const Bim::BimLibraryPart& part, const Bim::BimElement& element) {
+    const API_Guid id = GSGuid2APIGuid(part.archicadId);
+    if (!seenLibParts.Add(id))
+        return;
+    if (CollectUrls(part) != NoError)
+        Log("Error: CollectUrls failed: '%s'", Text(element.GetBimId().ToUniString()).c_str());
+}
+
+// The elements to modify contribute too: one that the project lacks is created
+// and needs its part found. Those that send no part name none.
+GSErrCode ProjectImporter::CollectLibPartUrls() {
+    const Bim::BimProject& document = project;
+    const Bim::BimElements& toCreate = document.GetToCreate();
+    for (const Bim::BimElementOpening& opening : toCreate.openings)
+        CollectFrom(opening.GetKindData().libraryPart, opening);
+    for (const Bim::BimElementObject& object : toCreate.objects)
+        CollectFrom(object.GetKindData().libraryPart, object);
+    const Bim::BimElements& toModify = document.GetToModify();
+    for (const Bim::BimElementOpening& opening : toModify.openings) {
+        if (!opening.GetKindData().libraryPart.archicadId.IsNull())
+            CollectFrom(opening.GetKindData().libraryPart, opening);
+    }
+    for (const Bim::BimElementObject& object : toModify.objects) {
+        if (!object.GetKindData().libraryPart.archicadId.IsNull())
+            CollectFrom(object.GetKindData().libraryPart, object);
+    }
+    return NoError;
+}
+
+GSErrCode ProjectImporter::CollectUrls(const Bim::BimLibraryPart& part) {
+    if (part.downloadUrl.IsEmpty()) {
+        Log("Warning: DownloadUrl is empty: '%s'", Text(part.name).c_str());
+        return APIERR_BADNAME;
+    }
+    downloadUrls.Add(part.downloadUrl);
+    for (const GS::UniString& dependency : part.downloadDependencies) {
+        if (!dependency.IsEmpty())
+            dependencyUrls.Add(dependency);
+    }
+    return NoError;
+}
+
+GSErrCode ProjectImporter::DownloadLibParts() {
+    GS::Array<GS::UniString> urls;
+    for (const GS::UniString& url : downloadUrls)
+        urls.Push(url);
+    for (const GS::UniString& url : dependencyUrls)
+        urls.Push(url);
+    return DownloadAndLoadLibraries(urls) ? NoError : APIERR_GENERAL;
+}
+
+GSErrCode ProjectImporter::FindLibParts() {
+    for (const API_Guid& id : seenLibParts) {
+        const std::string idText = Text(APIGuidToString(id));
+        API_LibPart part;
+        std::memset(&part, 0, sizeof(part));
+        std::snprintf(part.ownUnID, sizeof(part.ownUnID), "{%s}-{00000000-0000-0000-0000-000000000000}",
+                      idText.c_str());
+        GSErrCode err = ACAPI_LibPart_Search(&part, false, false);
+        delete part.location;
+        part.location = nullptr;
+        if (err != NoError) {
+            Log("Warning: ACAPI_LibPart_Search: '%s' #%s", idText.c_str(), ApiErrorName(err));
+            continue;
+        }
+        if (part.index > 0)
+            foundLibParts.Put(id, part);
+    }
+    return NoError;
+}
+
+template <class Kind>
+const Kind* ProjectImporter::FindExisting(const GS::HashTable<GS::UniString, Kind>& table,
+                                          const GS::UniString& id) const {
+    if (deletedIds.count(id) != 0)
+        return nullptr;
+    return table.GetPtr(id);
+}
+
+template const Bim::BimElement*
+ProjectImporter::FindExisting(const GS::HashTable<GS::UniString, Bim::BimElement>&,
+                              const GS::UniString&) const;
+template const Bim::BimElementWall*
+ProjectImporter::FindExisting(const GS::HashTable<GS::UniString, Bim::BimElementWall>&,
+                              const GS::UniString&) const;
+template const Bim::BimElementSlab*
+ProjectImporter::FindExisting(const GS::HashTable<GS::UniString, Bim::BimElementSlab>&,
+                              const GS::UniString&) const;
+template const Bim::BimElementRoof*
+ProjectImporter::FindExisting(const GS::HashTable<GS::UniString, Bim::BimElementRoof>&,
+                              const GS::UniString&) const;
+template const Bim::BimElementOpening*
+ProjectImporter::FindExisting(const GS::HashTable<GS::UniString, Bim::BimElementOpening>&,
+                              const GS::UniString&) const;
+template const Bim::BimElementObject*
+ProjectImporter::FindExisting(const GS::HashTable<GS::UniString, Bim::BimElementObject>&,
+                              const GS::UniString&) const;

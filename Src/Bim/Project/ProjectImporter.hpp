@@ -1,0 +1,117 @@
+// LOAD-PROJECT and UPDATE-PROJECT: a project document of the web platform
+// applied to the open project. The preparations (library parts, stories) run
+// before the one undoable command in which elements are updated, deleted and
+// created.
+#ifndef PROJECTIMPORTER_HPP
+#define PROJECTIMPORTER_HPP
+
+#include "Bim/Project/BimProject.hpp"
+#include "Bim/Project/ElementIndex.hpp"
+#include "Core/StatusCode.hpp"
+
+#include "ACAPinc.h"
+#include "HashSet.hpp"
+#include "HashTable.hpp"
+#include "UniString.hpp"
+
+#include <json/json.h>
+
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+class ProjectImporter {
+public:
+    enum Mode : UInt32 { ModeNone = 0, ModeImport = 1, ModeUpdate = 2 };
+
+    ProjectImporter() = default;
+    // With other attribute sections than the registered ones.
+    explicit ProjectImporter(const AttributeSectionSet& sections) : project(sections) {}
+    ProjectImporter(const ProjectImporter&) = delete;
+    ProjectImporter& operator=(const ProjectImporter&) = delete;
+
+    StatusCode Import(const Json::Value& request);
+    StatusCode Update(const Json::Value& request);
+
+    // The body of the undoable command.
+    GSErrCode Run();
+
+    // Library parts of the document's openings and objects.
+    GSErrCode CollectLibPartUrls();
+    GSErrCode CollectUrls(const Bim::BimLibraryPart& part);
+    GSErrCode DownloadLibParts();
+    GSErrCode FindLibParts();
+    GSErrCode ApplyLevels();
+
+    // The element passes: each reports every element in the command log.
+    GSErrCode CreateElements();
+    GSErrCode UpdateElements();
+    GSErrCode DeleteElements();
+
+    GSErrCode CreateWall(Bim::BimElementWall& wall);
+    GSErrCode CreateSlab(Bim::BimElementSlab& slab);
+    GSErrCode CreateRoof(Bim::BimElementRoof& roof);
+    GSErrCode CreateOpening(Bim::BimElementOpening& opening);
+    GSErrCode CreateObject(Bim::BimElementObject& object);
+
+    GSErrCode UpdateWall(Bim::BimElementWall& existing, const Bim::BimElementWall& incoming);
+    GSErrCode UpdateSlab(Bim::BimElementSlab& existing, const Bim::BimElementSlab& incoming);
+    GSErrCode UpdateRoof(Bim::BimElementRoof& existing, const Bim::BimElementRoof& incoming);
+    GSErrCode UpdateOpening(Bim::BimElementOpening& existing, const Bim::BimElementOpening& incoming);
+    GSErrCode UpdateObject(Bim::BimElementObject& existing, const Bim::BimElementObject& incoming);
+
+    const Bim::BimProject& GetProject() const { return project; }
+    const ElementIndex& GetIndex() const { return index; }
+
+private:
+    StatusCode ImportOrUpdate(Mode requestMode, const Json::Value& request, const char* undoName);
+    GSErrCode Prepare();
+    void CollectFrom(const Bim::BimLibraryPart& part, const Bim::BimElement& element);
+    bool IsArchicadDocument() const;
+
+    // Whether a Bim id may be given to a new element: not yet created by this
+    // request, nor held by an element of the project.
+    bool ClaimNewBimId(const Bim::BimElement& element, const char* kindName);
+    template <class Kind>
+    GSErrCode CreateOne(Kind& element, const char* kindName, GSErrCode (ProjectImporter::*create)(Kind&));
+    // The element after its creation: bound to its Bim id, then its meta information.
+    GSErrCode BindCreated(Bim::BimElement& element, const API_Elem_Head& head);
+    GSErrCode FindCreationPart(const Bim::BimLibraryPart& part, API_LibPart& found) const;
+
+    template <class Kind>
+    void UpdateKind(const GS::Array<Kind>& incoming, const GS::HashTable<GS::UniString, Kind>& table,
+                    GS::Array<Kind>& toCreate, const char* kindName,
+                    GSErrCode (ProjectImporter::*update)(Kind&, const Kind&));
+
+    template <class Kind>
+    void DeleteKind(const GS::Array<Kind>& elements, const GS::HashTable<GS::UniString, Kind>& table,
+                    UInt32 kindPosition);
+    // The existing element of the id, unless this request deleted it.
+    template <class Kind>
+    const Kind* FindExisting(const GS::HashTable<GS::UniString, Kind>& table, const GS::UniString& id) const;
+    void ForgetDeleted(const Bim::BimElement& element);
+    // The host element GUID of a wall that an opening of this request may be placed in.
+    const API_Guid* FindHostWall(const GS::UniString& wallId, bool& found) const;
+
+    Bim::BimProject project;
+    UInt32 mode = ModeNone;
+    ElementIndex index;
+    GS::HashSet<GS::UniString> downloadUrls;
+    GS::HashSet<GS::UniString> dependencyUrls;
+    GS::HashSet<API_Guid> seenLibParts;
+    GS::HashTable<API_Guid, API_LibPart> foundLibParts;
+
+    // Bim ids given to elements created by this request, and the walls among them.
+    std::unordered_set<GS::UniString> createdIds;
+    std::unordered_map<GS::UniString, API_Guid> createdWalls;
+    // Bim ids whose elements this request deleted; a deleted wall's openings with it.
+    std::unordered_set<GS::UniString> deletedIds;
+    // Host wall GUID -> Bim ids of the indexed openings it holds; built at the first wall deleted.
+    std::unordered_map<API_Guid, std::vector<GS::UniString>> openingsByWall;
+    bool openingsByWallBuilt = false;
+};
+
+GSErrCode ImportProjectStep(ProjectImporter& importer);
+GSErrCode DeleteApiElement(const API_Guid& guid);
+
+#endif
