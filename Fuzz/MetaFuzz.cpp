@@ -186,6 +186,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         // Other requests (the seeds' mutations reach every verb): valid JSON is all.
     }
+    if (verb != "GET-META" && verb != "SET-META") {
+        // Mutations reach other verbs too (GET-PROJECT stamps every element,
+        // LOAD-PROJECT creates them): their own targets check them.
+        FuzzSupport::CheckNothingOutstanding(snapshot);
+        return 0;
+    }
     const bool refused =
         root.isObject() && root["status"] == "ERR" && root["message"] != "element database error";
 
@@ -201,7 +207,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(shaped.selected.count(APIGuidToString(guid).ToCStr().Get()) == 1,
               "an element that is not selected changed");
         Check(!NeverWritten(shaped.fixture, guid), "an element of a kind not exchanged changed");
-        Check(verb == "SET-META" || verb == "GET-META", "another verb changed an element");
         if (verb == "GET-META" || refused) {
             Check(after.properties == before[i].properties, "meta information written by a reading request");
             Check(!before[i].hasUserData && after.hasUserData, "a Bim id replaced");
@@ -215,8 +220,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(document || stamped == 0, "GET-META stamped an element and answered no document");
     }
 
-    // The meta verbs stamp and write outside an undo step (the stand-in lets
-    // them); such a change may touch only the selection.
+    // The meta verbs store ids and meta information outside any undo step,
+    // and open none; such a change may touch only the selection.
+    Check(Sim::GetUndo().steps.empty(), "a meta verb opened an undo step");
     auto& changes = Sim::GetUndo().changes;
     for (const Sim::ChangeRecord& change : changes)
         Check(shaped.selected.count(APIGuidToString(change.guid).ToCStr().Get()) == 1,
