@@ -39,6 +39,25 @@ TEST_F(LayerSectionTest, LayerOneIsTheFixedEntryAndOthersComeFromTheHost) {
                                                     "Info: Layer export success: 'ArchiCAD' #1"}));
 }
 
+TEST_F(LayerSectionTest, TheFixedEntryComesBackToLayerOneWhateverItIsCalled) {
+    SeedLayer("Whatever the project calls it", 0x0003, 50);
+    Json::Value section = ParseJson(
+        R"([{"name": "ArchiCAD", "index": 1, "priority": 1, "archicadId": "00000000-0000-0000-0000-000000000000"}])");
+    ASSERT_EQ(LayerSection::ImportLayers(handler, section), StatusOk);
+    EXPECT_EQ(AttributeCount(API_LayerID), 1) << "no second layer";
+    EXPECT_EQ(handler.GetLayerIndex(1), 1);
+    EXPECT_EQ(Stored(API_LayerID, 1).record.header.flags, 0)
+        << "it loses the two bits like any existing layer";
+    EXPECT_EQ(Stored(API_LayerID, 1).record.layer.conClassId, 50);
+    // A layer called so at another index is another layer: found by its name.
+    API_AttributeIndex named = SeedLayer("ArchiCAD");
+    AttributeHandler other;
+    ASSERT_EQ(
+        LayerSection::ImportLayers(other, ParseJson(R"([{"name": "ArchiCAD", "index": 4, "priority": 1}])")),
+        StatusOk);
+    EXPECT_EQ(other.GetLayerIndex(4), named);
+}
+
 TEST_F(LayerSectionTest, AnUnreadableLayerStopsTheWriterWithoutALineOfItsOwn) {
     SeedLayer("First");
     handler.AddLayer(SeedLayer("A"));

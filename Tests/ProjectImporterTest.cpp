@@ -70,27 +70,6 @@ std::string FirstDifference(const Json::Value& a, const Json::Value& b, const st
     return a == b ? "" : path;
 }
 
-// What an import into the same project still gives anew: the stand-in's layer 1
-// is not found by its name, so its import makes a second layer of that name,
-// and fills come back under new indices. Every other index translates to the
-// project's own.
-void WithoutRenumberedAttributes(Json::Value& document) {
-    for (const char* kind : {"Walls", "Slabs", "Roofs", "Openings", "Objects"}) {
-        for (Json::Value& element : document["ElementsToModify"][kind]) {
-            element["placementInfo"].removeMember("layerIndex");
-            Json::Value& list = element["objectInfo"]["attributeList"];
-            if (!list.isArray())
-                continue;
-            Json::Value kept(Json::arrayValue);
-            for (const Json::Value& item : list) {
-                if (item["id"] != "seat_fills")
-                    kept.append(item);
-            }
-            list = kept;
-        }
-    }
-}
-
 size_t ElementCount(const Json::Value& document, const char* group) {
     size_t count = 0;
     for (const char* kind : {"Walls", "Slabs", "Roofs", "Openings", "Objects"})
@@ -114,10 +93,6 @@ TEST_F(ProjectImporterTest, LoadingTheFixturesDocumentIntoAnEmptyProjectRecreate
     // Each placed part's parameter script runs once.
     EXPECT_EQ(Sim::CallCount("RPAS"), static_cast<int>(document["ElementsToCreate"]["Openings"].size() +
                                                        document["ElementsToCreate"]["Objects"].size()));
-    for (auto& l : WindowLines())
-        printf("W %s\n", l.c_str());
-    for (auto& l : ReportTexts())
-        printf("R %s\n", l.c_str());
     EXPECT_TRUE(WindowHas("Import Success"));
     ASSERT_FALSE(Sim::GetUndo().steps.empty());
     EXPECT_EQ(Sim::GetUndo().steps.back().name, "Quillane: Import project");
@@ -134,7 +109,6 @@ TEST_F(ProjectImporterTest, TheUnchangedDocumentSentBackAsUpdateMakesNoHostChang
     Sim::BuildFixtureProject();
     Json::Value update = AsModify(ExportProject());
     ServeLibraryParts(update, "ElementsToModify");
-    WithoutRenumberedAttributes(update);
     Sim::GetDatabase().changeCalls.clear();
     const size_t elements = Sim::GetDatabase().Count();
     EXPECT_EQ(Send("UPDATE-PROJECT", update), "");

@@ -283,6 +283,10 @@ void AddFixtureAttributes() {
             const std::string name =
                 std::string(kind.name) + " " + std::to_string(attributes.Count(kind.type) + 1);
             attribute.name = GS::UniString(name.c_str(), CC_UTF8);
+            // Solid fills keep their names through an export and an import, so the
+            // project's own document finds them again.
+            if (kind.type == API_FilltypeID)
+                attribute.record.filltype.subType = APIFill_Solid;
             if (kind.type == API_CompWallID) {
                 // One skin of the first building material.
                 API_CWallComponent skin = {};

@@ -93,7 +93,25 @@ StatusCode LayerSection::ImportLayer(AttributeHandler& handler, const Json::Valu
     API_Attribute layer = {};
     layer.header.typeID = API_LayerID;
     layer.header.uniStringNamePtr = &name;
-    GSErrCode err = ACAPI_Attribute_Search(&layer.header);
+    // The writer sends layer 1 as this fixed entry whatever the project calls
+    // it, so the entry stands for the project's own layer 1: found by its name,
+    // a project whose layer 1 bears another name would move every element of
+    // it onto a new layer on each round trip.
+    const bool fixedFirstLayer =
+        oldIndex == 1 && (isNullId || !entry.isMember(ArchicadIdKey)) && utf8Name == FirstLayerName;
+    // A project without a layer 1 (none in ARCHICAD) takes the entry by its name.
+    bool haveRecord = false;
+    if (fixedFirstLayer) {
+        layer.header.index = 1;
+        haveRecord = ACAPI_Attribute_Get(&layer) == NoError;
+        if (!haveRecord) {
+            layer = {};
+            layer.header.typeID = API_LayerID;
+            name = GS::UniString(FirstLayerName);
+            layer.header.uniStringNamePtr = &name;
+        }
+    }
+    GSErrCode err = haveRecord ? NoError : ACAPI_Attribute_Search(&layer.header);
     if (err == APIERR_BADNAME) {
         layer.layer.conClassId = priority;
         switch (CreateOrFindAttribute(layer, static_cast<API_AttributeDef*>(nullptr))) {
@@ -109,7 +127,7 @@ StatusCode LayerSection::ImportLayer(AttributeHandler& handler, const Json::Valu
             return StatusAttributeError;
         }
     } else if (err == NoError) {
-        if (GSErrCode getErr = ACAPI_Attribute_Get(&layer)) {
+        if (GSErrCode getErr = haveRecord ? NoError : ACAPI_Attribute_Get(&layer)) {
             Log("Error: ACAPI_Attribute_Get: %s", ApiErrorName(getErr));
             return StatusAttributeError;
         }
