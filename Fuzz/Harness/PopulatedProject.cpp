@@ -126,11 +126,15 @@ API_Guid PlaceOn(short story, API_ElemTypeID type, const char* part, const API_G
 
 } // namespace
 
-PopulatedProject StartPopulatedProject() {
+void StartEmptyHost() {
     Sim::Host::Shutdown();
     ResetAddOnState();
     Sim::Host::Reset();
     ConnectBrowserHost();
+}
+
+PopulatedProject StartPopulatedProject() {
+    StartEmptyHost();
 
     const std::string local = Sim::Host::Get().MachinePath("Library");
     const std::string downloads = AddOnGlobals().downloadFolderPath;

@@ -24,6 +24,9 @@ struct PopulatedProject {
 
 // Drops the previous project and the add-on's state and builds a new one.
 PopulatedProject StartPopulatedProject();
+// Drops the previous project and the add-on's state and starts a new host
+// with the add-on and the browser host connected, and nothing placed.
+void StartEmptyHost();
 // Drops the project before the process ends; registered with atexit once a
 // project has been built, so that it runs before the add-on's state is gone.
 void StopProject();
