@@ -215,7 +215,7 @@ TEST(ArchicadSim, PlaysTheExampleSession) {
     SessionFile session(text);
 
     std::vector<std::string> lines = ReplyLines("--project fixture " + Quoted(session.path));
-    ASSERT_EQ(lines.size(), 15u);
+    ASSERT_EQ(lines.size(), 21u);
     EXPECT_EQ(lines[0],
               Envelope("1", "{\"cadPlatform\":\"archicad\",\"version\":\"" + std::to_string(AC_VERSION) +
                                 "\", \"currentLocale\":  \"ENG\", \"plugin\":{\"name\":\"\", "
@@ -248,13 +248,23 @@ TEST(ArchicadSim, PlaysTheExampleSession) {
     EXPECT_NE(lines[9].find("\\\"verb\\\":\\\"GET-PROJECT\\\""), std::string::npos) << lines[9];
     EXPECT_EQ(lines[10], Envelope("11", ""));
     EXPECT_NE(lines[11].find("\\\"stringValue\\\":\\\"polished\\\""), std::string::npos) << lines[11];
+    // The walls' composites; the straight wall's made the slab tool's default.
+    EXPECT_NE(lines[12].find("\\\"Elements\\\":[{\\\"CompositeIndex\\\":2,\\\"Type\\\":\\\"wall\\\""),
+              std::string::npos)
+        << lines[12];
+    EXPECT_EQ(lines[13], Envelope("14", "{\"status\":\"OK\"}"));
+    // The slab captured, moved and turned, then replaced by its two halves.
+    EXPECT_NE(lines[14].find("\\\"UniqeId\\\""), std::string::npos) << lines[14];
+    EXPECT_EQ(lines[15], Envelope("16", ""));
+    EXPECT_NE(lines[16].find("\\\"Type\\\":\\\"slab\\\""), std::string::npos) << lines[16];
+    EXPECT_EQ(lines[17], Envelope("18", "{\"status\":\"OK\"}"));
     // A model loaded into the emptied project, updated, and exported: the raised
     // wall and the window stay, the chair is gone.
-    EXPECT_EQ(lines[12], Envelope("13", ""));
-    EXPECT_EQ(lines[13], Envelope("14", ""));
-    EXPECT_NE(lines[14].find("\\\"height\\\":3000.0"), std::string::npos) << lines[14];
-    EXPECT_NE(lines[14].find("\\\"handFlipped\\\":true"), std::string::npos) << lines[14];
-    EXPECT_EQ(lines[14].find("Example Chair"), std::string::npos) << lines[14];
+    EXPECT_EQ(lines[18], Envelope("19", ""));
+    EXPECT_EQ(lines[19], Envelope("20", ""));
+    EXPECT_NE(lines[20].find("\\\"height\\\":3000.0"), std::string::npos) << lines[20];
+    EXPECT_NE(lines[20].find("\\\"handFlipped\\\":true"), std::string::npos) << lines[20];
+    EXPECT_EQ(lines[20].find("Example Chair"), std::string::npos) << lines[20];
 }
 
 TEST(ArchicadSim, RawLinesAreWholePayloads) {
@@ -323,6 +333,30 @@ TEST(ArchicadSim, StartsFromAProjectAndPlaysTheUsersSelection) {
     // Actions are never requests: three requests, three replies with ids 1 to 3.
     EXPECT_NE(run.output.find("{\"id\":\"3\""), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("{\"id\":\"4\""), std::string::npos) << run.output;
+}
+
+TEST(ArchicadSim, TheSimulatedUserMovesAndRotatesTheSelection) {
+    SessionFile session(
+        "@select slab\n@move 2000 -500\n@rotate 90 2000 -500\n{\"verb\":\"GET-SELECTED-SLAB\"}\n"
+        "@move 1\n@rotate ninety 0 0\n@move 1 2 3\n");
+    RunResult run = RunSim("--addon " + Quoted(TestSupport::ModulePath()) + " --project fixture " +
+                           Quoted(session.path) + " 2>&1");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("@move: 1 selected element moved by 2000 -500 mm"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("@rotate: 1 selected element rotated by 90 degrees about 2000 -500 mm"),
+              std::string::npos)
+        << run.output;
+    // The fixture's slab from (0, 0) to (10, 10) m, moved, then turned about its first corner:
+    // (0, 0) lies at (2, -0.5) m and (10, 10) at (-8, 9.5) m.
+    EXPECT_NE(run.output.find("{\\\"p\\\":{\\\"X\\\":2000.0,\\\"Y\\\":-500.0}"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("{\\\"p\\\":{\\\"X\\\":-8000.0,\\\"Y\\\":9500.0}"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("@move: not done, needs DX and DY in millimetres"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("@rotate: not done, 'ninety' is no number"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("usage: @move DX DY"), std::string::npos) << run.output;
 }
 
 TEST(ArchicadSim, ProjectOptionTakesTheFixtureOrAGeneratedSize) {

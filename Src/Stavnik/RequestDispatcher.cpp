@@ -2,6 +2,7 @@
 #include "Requests/LibPartRequestRows.hpp"
 #include "Requests/PlatformRequests.hpp"
 #include "Requests/ProjectRequestRows.hpp"
+#include "Requests/ToolRequestRows.hpp"
 #include "Core/CommandLog.hpp"
 #include "Core/StatusJson.hpp"
 #include "Library/LibraryDownload.hpp"
@@ -20,11 +21,19 @@ const VerbRow VerbTable[] = {
     {"GET-PROJECT-METADATA", GetProjectMetadataRequest},
     {"GET-ALL", GetAllRequest},
     {"GET-SELECTION", GetSelectionRequest},
+    {"GET-SELECTED-COMPOSITES", GetSelectedCompositesRequest},
     {"GET-PROJECT", ProjectRequest<&BimCommand::Export, false>},
     {"LOAD-PROJECT", ProjectRequest<&BimCommand::Import, true>},
     {"UPDATE-PROJECT", ProjectRequest<&BimCommand::Update, true>},
     {"GET-META", ProjectRequest<&BimCommand::GetMeta, false>},
     {"SET-META", ProjectRequest<&BimCommand::SetMeta, true>},
+    {"GET-SELECTED-SLAB", GetSelectedSlabRequest},
+    {"REPLACE-SLAB", ReplaceSlabRequest},
+    {"LOAD-COMPOSITE", CompositeRequest<CompositeTarget::ToolDefault, false>},
+    {"MODIFY-COMPOSITES", CompositeRequest<CompositeTarget::ToolDefault, true>},
+    {"UPDATE-SELECTED-COMPOSITE", CompositeRequest<CompositeTarget::Selection, false>},
+    {"UPDATE-SELECTED-COMPOSITES", CompositeRequest<CompositeTarget::Selection, false>},
+    {"UPDATE-SELECTED-AND-SIMILAR-COMPOSITES", CompositeRequest<CompositeTarget::SelectionAndSimilar, false>},
     {"LOAD", LoadRequest, false},
     {"LOAD-MODULES", LoadRequest, false},
 };

@@ -56,7 +56,8 @@ void Help() {
         "                start from the fixture project, or from a generated one of N elements\n"
         "  --help        this text\n"
         "Session lines: empty ones and those beginning with '#' are skipped; those beginning with '@'\n"
-        "are actions, written on standard error and never sent:\n"
+        "are actions, written on standard error and never sent; in a request, @SELECTED@ stands for the\n"
+        "GUID of the first selected element:\n"
         "%s",
         SessionActionsUsage().c_str());
 }
@@ -121,6 +122,7 @@ void PlaySession(std::istream& session, bool raw) {
             RunSessionAction(line, ProgramName());
             continue;
         }
+        line = ExpandRequestLine(line);
         if (raw)
             browser.SendPayload(line, false);
         else

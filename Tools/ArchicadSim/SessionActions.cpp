@@ -1,9 +1,11 @@
 #include "SessionActions.hpp"
 #include "ClearAction.hpp"
+#include "MotionActions.hpp"
 #include "SelectAction.hpp"
 
 #include "APIdefs_Errors.h"
 #include "SimFaults.hpp"
+#include "SimSelection.hpp"
 
 #include <cerrno>
 #include <cstdint>
@@ -67,6 +69,10 @@ const SessionAction Actions[] = {
      "the next call of the host function CALL fails with ERROR (an APIERR_ name or a number; "
      "APIERR_GENERAL without it)",
      Fail},
+    {"move", "@move DX DY", "moves the selected elements by DX and DY millimetres", MoveAction},
+    {"rotate", "@rotate DEGREES X Y",
+     "rotates the selected elements counter-clockwise by DEGREES about the point X Y (millimetres)",
+     RotateAction},
     {"clear", "@clear",
      "deletes every element of the project, as the user would; stories and attributes stay", ClearAction},
 };
@@ -93,6 +99,18 @@ bool RunSessionAction(const std::string& line, const char* programName) {
     }
     std::fprintf(stderr, "%s: unknown action '@%s', skipped\n", programName, name.c_str());
     return false;
+}
+
+std::string ExpandRequestLine(const std::string& line) {
+    static const std::string Placeholder = "@SELECTED@";
+    size_t at = line.find(Placeholder);
+    if (at == std::string::npos || Sim::GetSelection().items.empty())
+        return line;
+    const std::string guid = APIGuidToString(Sim::GetSelection().items.front().guid).ToCStr(CC_UTF8).Str();
+    std::string expanded = line;
+    for (; at != std::string::npos; at = expanded.find(Placeholder, at + guid.size()))
+        expanded.replace(at, Placeholder.size(), guid);
+    return expanded;
 }
 
 std::string SessionActionsUsage() {

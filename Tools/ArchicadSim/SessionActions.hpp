@@ -10,6 +10,10 @@
 // no known action or its arguments don't fit it (the session goes on).
 bool RunSessionAction(const std::string& line, const char* programName);
 
+// The request line with each "@SELECTED@" replaced by the GUID text of the
+// first selected element (the web page would have it from an earlier reply).
+std::string ExpandRequestLine(const std::string& line);
+
 // One line per action for the usage text: its form and what it does.
 std::string SessionActionsUsage();
 

@@ -12,6 +12,8 @@
 
 #include <json/json.h>
 
+#include <string>
+
 // Angle in radians folded into 0 to pi (a direction and its opposite meet).
 void NormalizeAngle(double& angle);
 
@@ -42,6 +44,9 @@ public:
                                 const Json::Value& surfaces, const Json::Value& patterns,
                                 const Json::Value& layers, bool modifyComposites);
     StatusCode GetAttributesJSON(Json::Value& attributes);
+    // The selected elements of composite structure and their composites'
+    // sections, as the reply text; 11 when the selection cannot be read.
+    StatusCode GetSelectedComposites(std::string& response);
 
     // 0 (layers: 1) for an index the import did not map.
     Index GetCompositeIndex(int oldIndex) const;

@@ -1,0 +1,23 @@
+// REPLACE-SLAB: the captured slab, still in place up to a rigid motion, is
+// replaced by new slabs on the replacement outlines moved the same way.
+#ifndef SLABTOOLREPLACER_HPP
+#define SLABTOOLREPLACER_HPP
+
+#include "Core/StatusCode.hpp"
+
+#include <json/json.h>
+
+class SlabToolReplacer {
+public:
+    explicit SlabToolReplacer(const Json::Value& request);
+    virtual ~SlabToolReplacer();
+
+    // 6 for a malformed request, 10 when the slab is gone or reshaped (both
+    // before anything changes), 9999 when the host refuses a change.
+    StatusCode Replace();
+
+private:
+    Json::Value request;
+};
+
+#endif
