@@ -67,8 +67,10 @@ TEST_F(BimElementTest, MissingOrBadTypeAndBimIdFailWithSix) {
     };
     for (const char* text : cases) {
         Bim::BimElement element;
-        EXPECT_EQ(element.FromJson(ParseJson(text)), StatusJsonFormatError) << text;
-        // The object is kept whatever the outcome.
+        const Json::Value object = ParseJson(text);
+        EXPECT_EQ(element.FromJson(object), StatusJsonFormatError) << text;
+        // The object is kept whatever the outcome, as the request's own member.
+        EXPECT_EQ(&element.GetJson(), &object) << text;
         EXPECT_EQ(element.GetJson(), ParseJson(text));
     }
 }

@@ -70,7 +70,7 @@ void BimElement::SetHead(const API_Elem_Head& newHead) {
 }
 
 StatusCode BimElement::FromJson(const Json::Value& object) {
-    json = object;
+    json = &object;
     if (!object.isObject())
         return StatusJsonFormatError;
     GS::UniString type;

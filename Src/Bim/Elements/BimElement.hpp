@@ -63,7 +63,8 @@ public:
     UInt32 GetGuidState() const { return guidState; }
     bool IsLinked() const { return linked; }
     const GS::Array<BimMetaInfo>& GetMetaInfos() const { return metaInfo; }
-    const Json::Value& GetJson() const { return json; }
+    // The request's element this one was read from; the request outlives it.
+    const Json::Value& GetJson() const { return json ? *json : Json::Value::nullSingleton(); }
     const API_Elem_Head& GetHead() const { return head; }
     const API_Guid& GetApiGuid() const { return head.guid; }
 
@@ -74,7 +75,7 @@ protected:
     API_Elem_Head head;
     bool linked = false;
     GS::Array<BimMetaInfo> metaInfo;
-    Json::Value json;
+    const Json::Value* json = nullptr;
 };
 
 } // namespace Bim

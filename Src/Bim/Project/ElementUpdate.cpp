@@ -36,19 +36,20 @@ public:
     explicit Placement(const Bim::BimElement& element) {
         const Json::Value& json = element.GetJson();
         if (json.isObject() && json[Keys::PlacementInfo].isObject())
-            placement = json[Keys::PlacementInfo];
-        else
-            placement = Json::Value(Json::objectValue);
+            placement = &json[Keys::PlacementInfo];
         if (json.isObject())
-            metaInfo = json[Keys::MetaInfo];
+            metaInfo = &json[Keys::MetaInfo];
     }
-    bool Has(const char* key) const { return placement.isMember(key) && !placement[key].isNull(); }
-    const Json::Value& Get(const char* key) const { return placement[key]; }
-    bool SendsMetaInfo() const { return !metaInfo.isNull(); }
+    Placement(const Placement&) = delete;
+    Placement& operator=(const Placement&) = delete;
+    bool Has(const char* key) const { return placement->isMember(key) && !(*placement)[key].isNull(); }
+    const Json::Value& Get(const char* key) const { return (*placement)[key]; }
+    bool SendsMetaInfo() const { return !metaInfo->isNull(); }
 
 private:
-    Json::Value placement;
-    Json::Value metaInfo;
+    const Json::Value empty{Json::objectValue};
+    const Json::Value* placement = &empty;
+    const Json::Value* metaInfo = &Json::Value::nullSingleton();
 };
 
 // The host record of the existing element with a cleared change mask; each
