@@ -1,6 +1,6 @@
 // A library part made the default of its tool, and placed parts switched and changed.
 #include "Support/TestText.hpp"
-#include "Core/GdlParameterMemo.hpp"
+#include "Core/GdlParamMemo.hpp"
 #include "Library/LibPartCache.hpp"
 #include "Library/LibPartDefaults.hpp"
 #include "Library/LibPartSubtypes.hpp"

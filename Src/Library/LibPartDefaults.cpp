@@ -1,10 +1,10 @@
 #include "Library/LibPartDefaults.hpp"
 #include "Core/HostUtilities.hpp"
 #include "Core/CommandLog.hpp"
-#include "Core/GdlParameterMemo.hpp"
+#include "Core/GdlParamMemo.hpp"
 #include "Core/MemoHolder.hpp"
 #include "Library/LibPartCache.hpp"
-#include "Library/LibPartParameters.hpp"
+#include "Library/LibPartGdlParams.hpp"
 #include "Library/LibPartSearch.hpp"
 #include "Library/LibPartSubtypes.hpp"
 #include "Core/Units.hpp"
@@ -32,11 +32,11 @@ const char* TypeLine(API_ElemTypeID type) {
 bool ApplyParameter(API_AddParType& param, const JsonGdlParameter& value) {
     if (param.typeMod != API_ParSimple && param.typeMod != API_ParArray)
         return true;
-    if (!AcceptsValue(param, value))
+    if (!GdlParamAccepts(param, value))
         return true;
     if (param.typeMod == API_ParSimple) {
         if (param.typeID == APIParT_CString) {
-            SetParameterText(param, value.text);
+            SetGdlParamText(param, value.text);
             VerboseReportF("  +  parameter for library part is found and set (name=%s ; value=%s)",
                            value.name, value.text);
         } else {
@@ -52,11 +52,11 @@ bool ApplyParameter(API_AddParType& param, const JsonGdlParameter& value) {
     if (param.typeID == APIParT_CString) {
         VerboseReportF("  +  parameter for library part is found and set (name=%s ; value=[string array])",
                        value.name);
-        written = SetTextArray(param, value.stringRows, extended);
+        written = SetGdlParamTextArray(param, value.stringRows, extended);
     } else {
         VerboseReportF("  +  parameter for library part is found and set (name=%s ; value=[numerical array])",
                        value.name);
-        written = SetNumberArray(param, value.numberRows, extended);
+        written = SetGdlParamNumberArray(param, value.numberRows, extended);
     }
     if (!written) {
         VerboseReportF("Error: array parameter %s cannot be written.", value.name);
@@ -120,7 +120,7 @@ StatusCode LoadLibPartDefaults(const GS::UniString& name, const GS::UniString& s
     memo->params = partParams;
 
     for (const JsonGdlParameter& value : parameters) {
-        API_AddParType* param = FindParameter(memo->params, value.name);
+        API_AddParType* param = FindGdlParam(memo->params, value.name);
         // The defaults are changed whole or not at all.
         if (param != nullptr && !ApplyParameter(*param, value))
             return StatusParameterChangeError;

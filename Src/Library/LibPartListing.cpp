@@ -1,10 +1,10 @@
 #include "Library/LibPartListing.hpp"
 #include "Core/ApiErrorName.hpp"
 #include "Core/CommandLog.hpp"
-#include "Core/GdlParameterMemo.hpp"
+#include "Core/GdlParamMemo.hpp"
 #include "Core/MemoHolder.hpp"
 #include "Library/LibPartCache.hpp"
-#include "Library/LibPartParameters.hpp"
+#include "Library/LibPartGdlParams.hpp"
 #include "Core/SelectedElements.hpp"
 #include "Core/AddOnState.hpp"
 
@@ -28,11 +28,11 @@ std::string Utf8(const GS::UniString& text) {
     return text.ToCStr(CC_UTF8).Str();
 }
 
-std::string ParameterName(const API_AddParType& param) {
-    return Utf8(GS::UniString(RecordName(param).c_str(), CC_Default));
+std::string GdlParamUtf8Name(const API_AddParType& param) {
+    return Utf8(GS::UniString(GdlParamName(param).c_str(), CC_Default));
 }
 
-std::u16string ParameterText(const API_AddParType& param) {
+std::u16string GdlParamText(const API_AddParType& param) {
     size_t n = 0;
     while (n < API_UAddParStrLen && param.value.uStr[n] != 0)
         ++n;
@@ -52,7 +52,7 @@ bool ListedValue(const API_AddParType& param, Json::Value& value) {
         return false;
     switch (param.typeID) {
     case APIParT_CString:
-        value = Utf8(GS::UniString(ParameterText(param)));
+        value = Utf8(GS::UniString(GdlParamText(param)));
         return true;
     case APIParT_Integer:
     case APIParT_LightSw:
@@ -115,14 +115,14 @@ bool TypeRequested(const Json::Value& typeFilterList, const std::string& typeNam
 Json::Value ListParameters(API_AddParType** params, bool& listedBefore, const Json::Value* filter,
                            Json::ArrayIndex* matches) {
     Json::Value attributeList(listedBefore ? Json::arrayValue : Json::nullValue);
-    Int32 count = ParameterCount(params);
+    Int32 count = GdlParamCount(params);
     for (Int32 i = 0; i < count; ++i) {
         const API_AddParType& param = (*params)[i];
         Json::Value value;
         if (!ListedValue(param, value))
             continue;
         Json::Value entry;
-        entry["id"] = ParameterName(param);
+        entry["id"] = GdlParamUtf8Name(param);
         if (filter != nullptr && param.typeID == APIParT_CString && filter->isArray()) {
             for (const Json::Value& filterEntry : *filter) {
                 if (MatchesFilter(filterEntry, entry["id"].asString(), value.asString())) {
@@ -201,7 +201,7 @@ StatusCode GetAllGdlElements(std::string& reply, const Json::Value& attributeFil
             if (ACAPI_Element_Get(&element) != NoError)
                 continue;
             MemoHolder memo;
-            if (ACAPI_Element_GetMemo(guid, &memo.Get(), GdlParametersMemoMask) != NoError)
+            if (ACAPI_Element_GetMemo(guid, &memo.Get(), GdlParamsMemoMask) != NoError)
                 return StatusElementDatabaseError;
             Json::ArrayIndex matches = 0;
             Json::Value attributeList =
@@ -253,7 +253,7 @@ StatusCode GetSelectedGdlElements(std::string& reply) {
         if (record == nullptr)
             return StatusMissingUuidError;
         MemoHolder memo;
-        if (ACAPI_Element_GetMemo(neig.guid, &memo.Get(), GdlParametersMemoMask) != NoError)
+        if (ACAPI_Element_GetMemo(neig.guid, &memo.Get(), GdlParamsMemoMask) != NoError)
             return StatusElementDatabaseError;
         Json::Value attributeList = ListParameters(memo->params, listedBefore, nullptr, nullptr);
         Json::Value object;

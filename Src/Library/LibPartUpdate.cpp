@@ -1,10 +1,10 @@
 #include "Library/LibPartUpdate.hpp"
 #include "Core/ApiErrorName.hpp"
 #include "Core/CommandLog.hpp"
-#include "Core/GdlParameterMemo.hpp"
+#include "Core/GdlParamMemo.hpp"
 #include "Core/MemoHolder.hpp"
 #include "Library/LibPartCache.hpp"
-#include "Library/LibPartParameters.hpp"
+#include "Library/LibPartGdlParams.hpp"
 #include "Library/LibPartSearch.hpp"
 #include "Core/ResourceIds.hpp"
 
@@ -45,17 +45,17 @@ StatusCode UpdateLibPartElement(const char* archicadId, const char* elementName,
     }
 
     MemoHolder memo;
-    if (GSErrCode err = ACAPI_Element_GetMemo(element.header.guid, &memo.Get(), GdlParametersMemoMask)) {
+    if (GSErrCode err = ACAPI_Element_GetMemo(element.header.guid, &memo.Get(), GdlParamsMemoMask)) {
         VerboseReportF("Error: ACAPI_Element_GetMemo: #%s", ApiErrorName(err));
         return StatusElementDatabaseError;
     }
     for (const JsonGdlParameter& value : parameters) {
-        API_AddParType* param = FindParameter(memo->params, value.name);
+        API_AddParType* param = FindGdlParam(memo->params, value.name);
         // Arrays are not written by a batch item; a scalar for one is of the wrong kind.
-        if (param == nullptr || !AcceptsValue(*param, value) || param->typeMod != API_ParSimple)
+        if (param == nullptr || !GdlParamAccepts(*param, value) || param->typeMod != API_ParSimple)
             continue;
         if (param->typeID == APIParT_CString)
-            SetParameterText(*param, value.text);
+            SetGdlParamText(*param, value.text);
         else
             param->value.real = value.number;
     }

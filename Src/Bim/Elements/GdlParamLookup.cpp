@@ -2,7 +2,7 @@
 #include "Bim/Attributes/AttributeHandler.hpp"
 #include "Core/ApiErrorName.hpp"
 #include "Core/CommandLog.hpp"
-#include "Core/GdlParameterMemo.hpp"
+#include "Core/GdlParamMemo.hpp"
 #include "Core/HostText.hpp"
 #include "Core/HostUtilities.hpp"
 #include "Core/MemoHolder.hpp"
@@ -206,7 +206,7 @@ GSErrCode ReadElementLibPart(const API_Guid& element, Int32 libInd, Bim::BimLibr
         return err;
     }
     MemoHolder memo;
-    if (GSErrCode err = ACAPI_Element_GetMemo(element, &memo.Get(), GdlParametersMemoMask)) {
+    if (GSErrCode err = ACAPI_Element_GetMemo(element, &memo.Get(), GdlParamsMemoMask)) {
         Log("Error: ACAPI_Element_GetMemo: %s", ApiErrorName(err));
         return err;
     }
@@ -234,7 +234,7 @@ GSErrCode ReadElementLibPart(const API_Guid& element, Int32 libInd, Bim::BimLibr
 }
 
 GSErrCode CollectGdlParams(API_AddParType** params, Bim::BimLibraryPart& target) {
-    const Int32 count = ParameterCount(params);
+    const Int32 count = GdlParamCount(params);
     for (Int32 i = 0; i < count; ++i) {
         const API_AddParType& record = (*params)[i];
         GS::UniString name = ParamKey(record);
@@ -283,7 +283,7 @@ GSErrCode ApplyGdlParamValue(API_AddParType& param, const Bim::BimGdlParam& inco
 GSErrCode ImportGdlParams(API_AddParType** params, Int32 count, const Bim::BimLibraryPart& incoming,
                           const AttributeHandler& handler) {
     // Never past the records the handle holds, whatever count the caller has.
-    const Int32 records = std::min(count, ParameterCount(params));
+    const Int32 records = std::min(count, GdlParamCount(params));
     int found = 0;
     int applied = 0;
     int refused = 0;

@@ -4,7 +4,7 @@
 #include "Bim/Project/ProjectImporter.hpp"
 #include "Core/ApiErrorName.hpp"
 #include "Core/CommandLog.hpp"
-#include "Core/GdlParameterMemo.hpp"
+#include "Core/GdlParamMemo.hpp"
 #include "Core/MemoHolder.hpp"
 #include "Core/Units.hpp"
 

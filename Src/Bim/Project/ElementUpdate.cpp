@@ -6,7 +6,7 @@
 #include "Bim/Project/ProjectImporter.hpp"
 #include "Core/ApiErrorName.hpp"
 #include "Core/CommandLog.hpp"
-#include "Core/GdlParameterMemo.hpp"
+#include "Core/GdlParamMemo.hpp"
 #include "Core/MemoHolder.hpp"
 #include "Core/Units.hpp"
 
@@ -178,7 +178,7 @@ GSErrCode UpdateParams(const Bim::BimElement& existing, const Bim::BimLibraryPar
     }
     if (GdlParamsEqual(current, incoming, handler))
         return NoError;
-    const Int32 count = ParameterCount(memo->params);
+    const Int32 count = GdlParamCount(memo->params);
     if (GSErrCode err = ImportGdlParams(memo->params, count, incoming, handler))
         return err;
     memoMask = APIMemoMask_AddPars;

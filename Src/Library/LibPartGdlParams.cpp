@@ -1,8 +1,8 @@
-#include "Library/LibPartParameters.hpp"
+#include "Library/LibPartGdlParams.hpp"
 #include "Core/CommandLog.hpp"
 #include "Core/HostText.hpp"
 
-#include "Core/GdlParameterMemo.hpp"
+#include "Core/GdlParamMemo.hpp"
 
 #include "BM.hpp"
 
@@ -11,20 +11,20 @@
 #include <cstring>
 #include <limits>
 
-std::string RecordName(const API_AddParType& param) {
+std::string GdlParamName(const API_AddParType& param) {
     return std::string(param.name, strnlen(param.name, sizeof(param.name)));
 }
 
-API_AddParType* FindParameter(API_AddParType** params, const char* name) {
-    Int32 count = ParameterCount(params);
+API_AddParType* FindGdlParam(API_AddParType** params, const char* name) {
+    Int32 count = GdlParamCount(params);
     for (Int32 i = 0; i < count; ++i) {
-        if (RecordName((*params)[i]) == name)
+        if (GdlParamName((*params)[i]) == name)
             return &(*params)[i];
     }
     return nullptr;
 }
 
-bool AcceptsValue(const API_AddParType& param, const JsonGdlParameter& value) {
+bool GdlParamAccepts(const API_AddParType& param, const JsonGdlParameter& value) {
     const bool text = param.typeID == APIParT_CString;
     bool accepted = false;
     if (param.typeMod == API_ParArray)
@@ -38,7 +38,7 @@ bool AcceptsValue(const API_AddParType& param, const JsonGdlParameter& value) {
     return accepted;
 }
 
-void SetParameterText(API_AddParType& param, const char* utf8) {
+void SetGdlParamText(API_AddParType& param, const char* utf8) {
     CopyToHostField(GS::UniString(utf8, CC_UTF8), param.value.uStr);
 }
 
@@ -73,7 +73,8 @@ void ReplaceBlock(API_AddParType& param, GSHandle block, uint64_t dim1, uint64_t
 
 } // namespace
 
-bool SetTextArray(API_AddParType& param, const std::vector<std::vector<std::string>>& rows, bool& extended) {
+bool SetGdlParamTextArray(API_AddParType& param, const std::vector<std::vector<std::string>>& rows,
+                          bool& extended) {
     extended = false;
     const uint64_t dim1 = rows.size(), dim2 = LongestRow(rows);
     if (!FitsBlock(dim1, dim2, 0))
@@ -105,7 +106,8 @@ bool SetTextArray(API_AddParType& param, const std::vector<std::vector<std::stri
     return true;
 }
 
-bool SetNumberArray(API_AddParType& param, const std::vector<std::vector<double>>& rows, bool& extended) {
+bool SetGdlParamNumberArray(API_AddParType& param, const std::vector<std::vector<double>>& rows,
+                            bool& extended) {
     extended = false;
     const uint64_t dim1 = rows.size(), dim2 = LongestRow(rows);
     GSHandle block = NewBlock(dim1, dim2, dim1 * dim2 * sizeof(double));
