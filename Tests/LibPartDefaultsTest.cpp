@@ -6,7 +6,8 @@
 #include "Library/LibPartSubtypes.hpp"
 #include "Library/LibPartUpdate.hpp"
 #include "Core/AddOnState.hpp"
-#include "Support/LibPartProject.hpp"
+#include "Support/HostFixture.hpp"
+#include "Support/PartFiles.hpp"
 
 #include "BM.hpp"
 #include "SimFaults.hpp"
@@ -51,10 +52,10 @@ JsonGdlParameter NumberRows(const char* name, std::vector<std::vector<double>> r
     return p;
 }
 
-class LibPartDefaultsTest : public LibPartProject {
+class LibPartDefaultsTest : public HostFixture {
 protected:
     void SetUp() override {
-        LibPartProject::SetUp();
+        HostFixture::SetUp();
         AddOnGlobals().verboseMode = true;
         StartInProcessAddOn();
         library = Sim::Host::Get().MachinePath("Library");

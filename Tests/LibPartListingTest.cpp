@@ -4,7 +4,8 @@
 #include "Library/LibPartListing.hpp"
 #include "Core/SelectedElements.hpp"
 #include "Core/AddOnState.hpp"
-#include "Support/LibPartProject.hpp"
+#include "Support/HostFixture.hpp"
+#include "Support/PartFiles.hpp"
 
 #include "SimFaults.hpp"
 #include "SimOutput.hpp"
@@ -16,10 +17,10 @@ namespace {
 
 using namespace TestSupport;
 
-class LibPartListingTest : public LibPartProject {
+class LibPartListingTest : public HostFixture {
 protected:
     void SetUp() override {
-        LibPartProject::SetUp();
+        HostFixture::SetUp();
         library = Sim::Host::Get().MachinePath("Library");
         WritePart(library, "door.gsm",
                   PartFile("Door", "6B9C1E52-1F44-4C3A-9D1B-2A7E5C0F9A11", DoorSubtype, "door",

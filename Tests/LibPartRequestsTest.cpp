@@ -3,7 +3,8 @@
 #include "Library/LibPartCache.hpp"
 #include "Core/AddOnState.hpp"
 #include "Support/BridgeFixture.hpp"
-#include "Support/LibPartProject.hpp"
+#include "Support/HostFixture.hpp"
+#include "Support/PartFiles.hpp"
 #include "Support/TestHttpServer.hpp"
 
 #include "SimFaults.hpp"
