@@ -16,7 +16,7 @@ namespace {
 constexpr double RightAngle = 1.5707963267948966;
 const char* const NullRevision = "-{00000000-0000-0000-0000-000000000000}";
 
-struct PartSpec {
+struct PartFileContent {
     const char* file;
     const char* name;
     const char* guid;
@@ -25,7 +25,7 @@ struct PartSpec {
     const char* parameters;
 };
 
-const PartSpec Parts[] = {
+const PartFileContent Parts[] = {
     {"window.gsm", "Fixture Window", "3C1B5A10-7E2D-4F61-9A3B-1D2C3E4F5A61",
      "{4ABD0A6E-634B-4931-B3AA-9BEE01F35CDF}", "window",
      R"({"name": "A", "type": 2, "value": 0.9}, {"name": "B", "type": 2, "value": 1.2},
@@ -47,16 +47,16 @@ const PartSpec Parts[] = {
      "{7F000000-0000-4000-8000-0000000000AA}", "lamp", R"({"name": "A", "type": 2, "value": 0.3})"},
 };
 
-std::string PartText(const PartSpec& spec) {
-    return std::string("{\"name\": \"") + spec.name + "\", \"guid\": \"" + spec.guid + "\", \"parent\": \"" +
-           spec.parent + NullRevision + "\", \"type\": \"" + spec.type + "\", \"parameters\": [" +
-           spec.parameters + "]}\n";
+std::string PartText(const PartFileContent& part) {
+    return std::string("{\"name\": \"") + part.name + "\", \"guid\": \"" + part.guid + "\", \"parent\": \"" +
+           part.parent + NullRevision + "\", \"type\": \"" + part.type + "\", \"parameters\": [" +
+           part.parameters + "]}\n";
 }
 
 void LoadFixtureLibrary(FixtureProject& fixture) {
     fixture.libraryFolder = Host::Get().MachinePath("Fixture/Library");
-    for (const PartSpec& spec : Parts)
-        std::ofstream(fixture.libraryFolder + "/" + spec.file, std::ios::binary) << PartText(spec);
+    for (const PartFileContent& part : Parts)
+        std::ofstream(fixture.libraryFolder + "/" + part.file, std::ios::binary) << PartText(part);
     Libraries& libraries = GetLibraries();
     API_LibraryInfo library;
     library.location = IO::Location(fixture.libraryFolder.c_str());
@@ -232,24 +232,24 @@ void AddMetaInformation(const API_Guid& element) {
         const char* name;
         API_VariantType type;
     } definitions[] = {{"Fire rating", API_PropertyStringValueType}, {"U-value", API_PropertyRealValueType}};
-    for (const auto& spec : definitions) {
-        const API_PropertyDefinition* known = properties.FindDefinition(group, spec.name);
+    for (const auto& wanted : definitions) {
+        const API_PropertyDefinition* known = properties.FindDefinition(group, wanted.name);
         API_Guid guid = APINULLGuid;
         if (known != nullptr) {
             guid = known->guid;
         } else {
             API_PropertyDefinition definition;
             definition.groupGuid = group;
-            definition.name = spec.name;
+            definition.name = wanted.name;
             definition.collectionType = API_PropertySingleCollectionType;
-            definition.valueType = spec.type;
+            definition.valueType = wanted.type;
             definition.measureType = API_PropertyDefaultMeasureType;
-            definition.defaultValue.basicValue.singleVariant.variant.type = spec.type;
+            definition.defaultValue.basicValue.singleVariant.variant.type = wanted.type;
             guid = properties.AddDefinition(definition);
         }
         API_PropertyValue value;
-        value.singleVariant.variant.type = spec.type;
-        if (spec.type == API_PropertyStringValueType)
+        value.singleVariant.variant.type = wanted.type;
+        if (wanted.type == API_PropertyStringValueType)
             value.singleVariant.variant.uniStringValue = "EI60";
         else
             value.singleVariant.variant.doubleValue = 0.25;
