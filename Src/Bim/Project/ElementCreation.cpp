@@ -12,6 +12,14 @@
 
 namespace {
 
+// One "Error: " line for a creation the host refuses, whatever the kind.
+GSErrCode CreateHostElement(API_Element& record, API_ElementMemo* memo) {
+    GSErrCode err = ACAPI_Element_Create(&record, memo);
+    if (err != NoError)
+        Log("Error: ACAPI_Element_Create: #%s", ApiErrorName(err));
+    return err;
+}
+
 constexpr double RightAngle = 1.5707963267948966;
 // The door's and window's wall-cut setting of a new opening.
 constexpr Int32 NewOpeningWallCut = 3;
@@ -149,10 +157,8 @@ GSErrCode ProjectImporter::CreateWall(Bim::BimElementWall& wall) {
     host.refMat = NewSurface(data.refMat, handler);
     host.oppMat = NewSurface(data.oppMat, handler);
     host.sidMat = NewSurface(data.sideMat, handler);
-    if (GSErrCode err = ACAPI_Element_Create(&record, nullptr)) {
-        Log("Error: ACAPI_Element_Create: #%s", ApiErrorName(err));
+    if (GSErrCode err = CreateHostElement(record, nullptr))
         return err;
-    }
     if (GSErrCode err = BindCreated(wall, record.header))
         return err;
     // In the index at once: its openings find it even when a follow-up fails.
@@ -190,10 +196,8 @@ GSErrCode ProjectImporter::CreateSlab(Bim::BimElementSlab& slab) {
     host.topMat = NewSurface(data.topMat, handler);
     host.sideMat = NewSurface(data.sideMat, handler);
     host.botMat = NewSurface(data.botMat, handler);
-    if (GSErrCode err = ACAPI_Element_Create(&record, &memo.Get())) {
-        Log("Error: ACAPI_Element_Create: #%s", ApiErrorName(err));
+    if (GSErrCode err = CreateHostElement(record, &memo.Get()))
         return err;
-    }
     if (GSErrCode err = BindCreated(slab, record.header))
         return err;
     return slab.WriteMetaInfos();
@@ -222,10 +226,8 @@ GSErrCode ProjectImporter::CreateRoof(Bim::BimElementRoof& roof) {
     host.planeRoof.angle = data.angle;
     host.planeRoof.baseLineBegC = data.baseLine[0];
     host.planeRoof.baseLineEndC = data.baseLine[1];
-    if (GSErrCode err = ACAPI_Element_Create(&record, &memo.Get())) {
-        Log("Error: ACAPI_Element_Create: #%s", ApiErrorName(err));
+    if (GSErrCode err = CreateHostElement(record, &memo.Get()))
         return err;
-    }
     if (GSErrCode err = BindCreated(roof, record.header))
         return err;
     return roof.WriteMetaInfos();
@@ -301,10 +303,8 @@ GSErrCode ProjectImporter::CreateOpening(Bim::BimElementOpening& opening) {
     host.lower = data.sillHeight;
     if (GSErrCode err = ImportGdlParams(memo->params, count, data.libraryPart, handler))
         return err;
-    if (GSErrCode err = ACAPI_Element_Create(&record, &memo.Get())) {
-        Log("Error: ACAPI_Element_Create: #%s", ApiErrorName(err));
+    if (GSErrCode err = CreateHostElement(record, &memo.Get()))
         return err;
-    }
     RunParamScript(record.header);
     if (GSErrCode err = BindCreated(opening, record.header))
         return err;
@@ -344,10 +344,8 @@ GSErrCode ProjectImporter::CreateObject(Bim::BimElementObject& object) {
     host.libInd = part.index;
     if (GSErrCode err = ImportGdlParams(memo->params, count, data.libraryPart, handler))
         return err;
-    if (GSErrCode err = ACAPI_Element_Create(&record, &memo.Get())) {
-        Log("Error: ACAPI_Element_Create: #%s", ApiErrorName(err));
+    if (GSErrCode err = CreateHostElement(record, &memo.Get()))
         return err;
-    }
     RunParamScript(record.header);
     if (GSErrCode err = BindCreated(object, record.header))
         return err;
