@@ -72,6 +72,7 @@ private:
     // Whether a Bim id may be given to a new element: not yet created by this
     // request, nor held by an element of the project.
     bool ClaimNewBimId(const Bim::BimElement& element, const char* kindName);
+    bool HeldByProject(const GS::UniString& id);
     template <class Kind>
     GSErrCode CreateOne(Kind& element, const char* kindName, GSErrCode (ProjectImporter::*create)(Kind&));
     // The element after its creation: bound to its Bim id, then its meta information.
@@ -103,6 +104,9 @@ private:
 
     // Bim ids given to elements created by this request, and the walls among them.
     std::unordered_set<GS::UniString> createdIds;
+    // Bim ids the project's elements held before the first creation.
+    std::unordered_set<GS::UniString> heldIds;
+    bool heldIdsRead = false;
     std::unordered_map<GS::UniString, API_Guid> createdWalls;
     // Bim ids whose elements this request deleted; a deleted wall's openings with it.
     std::unordered_set<GS::UniString> deletedIds;
