@@ -161,11 +161,15 @@ void CheckReplacement(const Json::Value& sent, const Json::Value& reply,
         return;
     }
     // Only the named slab goes; each new element is a slab of one contour.
-    const std::string named = sent["SelectedSlab"]["UniqeId"].asString();
+    // The id names the slab as the add-on reads it: in either case.
+    GS::Guid namedId;
+    if (namedId.ConvertFromString(sent["SelectedSlab"]["UniqeId"].asString().c_str()) != NoError)
+        namedId = GS::Guid();
+    const API_Guid named = GSGuid2APIGuid(namedId);
     const Sim::Element* slab = nullptr;
     for (const auto& entry : before.elements) {
         const Sim::Element* now = const_cast<Sim::Database&>(database).Find(entry.first);
-        if (FuzzSupport::GuidText(entry.first) == named) {
+        if (entry.first == named) {
             slab = &entry.second;
             Check(now == nullptr || !ok, "the replaced slab stayed");
             if (now != nullptr)
