@@ -154,6 +154,10 @@ std::string EveryByte(int from, int to) {
     return text;
 }
 
+std::string Reversed(const std::string& text) {
+    return std::string(text.rbegin(), text.rend());
+}
+
 // Texts drawn mostly from the bytes that need care, so every pattern of
 // escapes, runs and ill-formed sequences falls at every place of a step.
 std::string Mixed(size_t size, unsigned seed) {
@@ -176,7 +180,7 @@ TEST(JsonEscapeTest, FastFormsEqualThePlainEscape) {
     } Texts[] = {
         {"empty", ""},
         {"every byte", EveryByte(0x00, 0xFF)},
-        {"every byte, reversed", std::string(EveryByte(0x00, 0xFF).rbegin(), EveryByte(0x00, 0xFF).rend())},
+        {"every byte, reversed", Reversed(EveryByte(0x00, 0xFF))},
         {"controls", EveryByte(0x00, 0x1F)},
         {"quotes and solidi", "\"\\/\"\"\\\\//\"/\\"},
         {"a JSON document", "{\"name\":\"Wall \\\"north\\\"\",\"path\":\"a/b\",\"n\":[1,2]}\n"},
@@ -218,12 +222,8 @@ TEST(JsonEscapeTest, FastFormsEqualThePlainEscape) {
 TEST(JsonEscapeTest, AsciiIsEscapedAsJsoncppDoes) {
     Json::FastWriter writer;
     writer.omitEndingLineFeed();
-    const std::string texts[] = {EveryByte(0x00, 0x7F),
-                                 std::string(EveryByte(0x00, 0x7F).rbegin(), EveryByte(0x00, 0x7F).rend()),
-                                 "",
-                                 "/",
-                                 std::string(4097, '"'),
-                                 "{\"a\":\"b\\\\c\"}\r\n\t"};
+    const std::string texts[] = {EveryByte(0x00, 0x7F),  Reversed(EveryByte(0x00, 0x7F)), "", "/",
+                                 std::string(4097, '"'), "{\"a\":\"b\\\\c\"}\r\n\t"};
     for (const std::string& text : texts)
         EXPECT_EQ("\"" + EscapeJsonString(text) + "\"", writer.write(Json::Value(text)))
             << testing::PrintToString(text);
