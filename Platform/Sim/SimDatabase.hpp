@@ -9,7 +9,6 @@
 #include "SimLibraries.hpp"
 
 #include <list>
-#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -69,7 +68,7 @@ public:
     Element* Modify(const API_Guid& guid);
     bool Remove(const API_Guid& guid);
     // Puts an element back as it was (none: removes it), outside the journal.
-    void Restore(const API_Guid& guid, const std::optional<Element>& state);
+    void Restore(const API_Guid& guid, const Element* state);
     // Every element in creation order, and the elements of one type.
     const GuidList& Order() const { return order; }
     const GuidList& OfType(API_ElemTypeID type) const;
@@ -92,7 +91,7 @@ private:
         GuidList::iterator inType;
         UInt64 sequence;
     };
-    void Insert(const API_Guid& guid, const Element& element);
+    void Insert(const API_Guid& guid, Element element);
     void Erase(std::unordered_map<API_Guid, Entry>::iterator it);
     void MarkOpening(const API_Guid& guid, API_ElemTypeID type);
     void Unindex(const API_Guid& opening);
