@@ -43,7 +43,15 @@ std::string InWindowEncoding(const GS::UniString& line) {
 }
 
 std::string InWindowEncoding(const char* utf8) {
-    return InWindowEncoding(GS::UniString(utf8 != nullptr ? utf8 : "", CC_UTF8));
+    if (utf8 == nullptr)
+        return {};
+    // 7-bit text reads the same in both, and most lines are 7-bit throughout.
+    const char* end = utf8;
+    while (*end != '\0' && static_cast<unsigned char>(*end) < 0x80)
+        ++end;
+    if (*end == '\0')
+        return std::string(utf8, end);
+    return InWindowEncoding(GS::UniString(utf8, CC_UTF8));
 }
 
 void WriteReport(const std::string& windowText, bool withDialog) {
