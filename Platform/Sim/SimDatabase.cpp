@@ -23,15 +23,15 @@ API_Guid Database::Create(API_ElemTypeID type) {
     return Create(record);
 }
 
-API_Guid Database::Create(const API_Element& record, const MemoPolygon& polygon,
-                          const std::vector<LibPartParameter>& params) {
+API_Guid Database::Create(const API_Element& record, MemoPolygon polygon,
+                          std::vector<LibPartParameter> params) {
     Element element;
     element.record = record;
     GS::Guid guid;
     guid.Generate();
     element.record.header.guid = GSGuid2APIGuid(guid);
-    element.polygon = polygon;
-    element.params = params;
+    element.polygon = std::move(polygon);
+    element.params = std::move(params);
     const API_Guid created = element.record.header.guid;
     GetUndo().Record(created, nullptr);
     Insert(created, std::move(element));

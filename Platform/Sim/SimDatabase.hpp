@@ -59,8 +59,8 @@ public:
     API_Guid Create(API_ElemTypeID type);
     // A new element with the record's fields (its head GUID is replaced), the
     // polygon and the parameters; a window or door joins the wall it names.
-    API_Guid Create(const API_Element& record, const MemoPolygon& polygon = {},
-                    const std::vector<LibPartParameter>& params = {});
+    API_Guid Create(const API_Element& record, MemoPolygon polygon = {},
+                    std::vector<LibPartParameter> params = {});
     // A copy of the element with its user data, without notification.
     API_Guid Duplicate(const API_Guid& source);
     Element* Find(const API_Guid& guid);

@@ -161,6 +161,7 @@ std::vector<LibPartParameter> FromRecords(API_AddParType** params) {
         return result;
     size_t count =
         static_cast<size_t>(BMGetHandleSize(reinterpret_cast<GSHandle>(params))) / sizeof(API_AddParType);
+    result.reserve(count);
     for (size_t i = 0; i < count; ++i) {
         const API_AddParType& record = (*params)[i];
         LibPartParameter p;
@@ -204,7 +205,7 @@ std::vector<LibPartParameter> FromRecords(API_AddParType** params) {
                     p.numbers.push_back(numbers[c]);
             }
         }
-        result.push_back(p);
+        result.push_back(std::move(p));
     }
     return result;
 }
