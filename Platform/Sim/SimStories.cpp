@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 namespace Sim {
@@ -62,7 +61,7 @@ void DeleteElementsOfStory(short index) {
         }
     }
     for (const API_Guid& guid : gone)
-        database.Restore(guid, std::nullopt);
+        database.Restore(guid, nullptr);
 }
 
 // Every element whose story index lies in [from, to] moves by `by`.
