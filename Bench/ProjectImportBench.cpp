@@ -52,7 +52,8 @@ void BM_LoadProject(benchmark::State& state) {
     size_t created = 0;
     const std::string request = LoadRequest(static_cast<size_t>(state.range(0)), created);
     std::string response;
-    const size_t peak = BenchSupport::PeakOf([&] { response = Handle(request); });
+    size_t kept = 0;
+    const size_t peak = BenchSupport::PeakOf([&] { response = Handle(request); }, kept);
     // An import that fails answers a status text; one that skips elements leaves fewer.
     const size_t loaded = Sim::GetDatabase().Count();
     if (!response.empty() || created == 0 || loaded != created) {
@@ -74,6 +75,7 @@ void BM_LoadProject(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(request.size()));
     state.SetComplexityN(state.range(0));
     BenchSupport::ReportPeak(state, peak);
+    BenchSupport::ReportKept(state, kept);
     Sim::Host::Shutdown();
 }
 BENCHMARK(BM_LoadProject)->Apply(BenchSupport::ProjectSizes)->Unit(benchmark::kMillisecond);
@@ -153,7 +155,8 @@ void RunUpdate(benchmark::State& state, size_t elements, size_t changed) {
     std::string requests[2];
     UpdateRequests(elements, changed, requests);
     std::string response;
-    const size_t peak = BenchSupport::PeakOf([&] { response = Handle(requests[0]); });
+    size_t kept = 0;
+    const size_t peak = BenchSupport::PeakOf([&] { response = Handle(requests[0]); }, kept);
     // Each changed element is one change of the host; an update that changes
     // nothing would measure only the reading.
     const size_t calls = Sim::GetDatabase().changeCalls.size();
@@ -175,6 +178,7 @@ void RunUpdate(benchmark::State& state, size_t elements, size_t changed) {
     }
     state.counters["changed"] = static_cast<double>(changed);
     state.SetComplexityN(state.range(0));
+    BenchSupport::ReportKept(state, kept);
     BenchSupport::ReportPeak(state, peak);
     Sim::Host::Shutdown();
 }

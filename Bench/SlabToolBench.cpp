@@ -129,7 +129,8 @@ bool Replaced(const Scene& scene) {
 void BM_ReplaceSlab(benchmark::State& state) {
     Scene scene = BuildScene(static_cast<size_t>(state.range(0)));
     std::string response;
-    const size_t peak = BenchSupport::PeakOf([&] { response = Handle(scene.request); });
+    size_t kept = 0;
+    const size_t peak = BenchSupport::PeakOf([&] { response = Handle(scene.request); }, kept);
     if (scene.error.empty() && (!response.empty() || !Replaced(scene)))
         scene.error = "REPLACE-SLAB answered \"" + response + "\" or placed other slabs";
     if (!scene.error.empty()) {
@@ -148,6 +149,7 @@ void BM_ReplaceSlab(benchmark::State& state) {
                             static_cast<int64_t>(scene.request.size()));
     state.SetComplexityN(state.range(0));
     BenchSupport::ReportPeak(state, peak);
+    BenchSupport::ReportKept(state, kept);
     Sim::Host::Shutdown();
 }
 
