@@ -121,25 +121,30 @@ void Change(Json::Value& element, const char* kind, double step) {
     element.removeMember("objectInfo");
 }
 
-// The first `changed` elements of a generated project of `elements`, as two
-// UPDATE-PROJECT requests that change them there and back.
-void UpdateRequests(size_t elements, size_t changed, std::string requests[2]) {
+// Every `stride`-th element of a generated project of `elements` in the
+// document's order, all kinds alike (stride 0: the first element only), as two
+// UPDATE-PROJECT requests that change them there and back; gives their number.
+size_t UpdateRequests(size_t elements, size_t stride, std::string requests[2]) {
     BenchSupport::StartGeneratedProject(elements);
     Json::Value exported = ExportProject();
+    size_t changed = 0;
     for (int side = 0; side < 2; ++side) {
         Json::Value update = exported;
         update["verb"] = "UPDATE-PROJECT";
         Json::Value modify(Json::objectValue);
-        size_t taken = 0;
+        size_t at = 0;
+        changed = 0;
         for (const char* kind : Kinds) {
             modify[kind] = Json::Value(Json::arrayValue);
             for (const Json::Value& element : exported["ElementsToCreate"][kind]) {
-                if (taken == changed)
-                    break;
+                const bool taken = stride == 0 ? at == 0 : at % stride == 0;
+                ++at;
+                if (!taken)
+                    continue;
                 Json::Value copy = element;
                 Change(copy, kind, side == 0 ? 10.0 : 0.0);
                 modify[kind].append(copy);
-                ++taken;
+                ++changed;
             }
             update["ElementsToCreate"][kind] = Json::Value(Json::arrayValue);
         }
@@ -147,20 +152,20 @@ void UpdateRequests(size_t elements, size_t changed, std::string requests[2]) {
         requests[side] = Json::FastWriter().write(update);
     }
     ForgetOutput();
+    return changed;
 }
 
-// The update of `changed` elements of a project of `elements`, each request
-// undoing the one before.
-void RunUpdate(benchmark::State& state, size_t elements, size_t changed) {
+// The update of a project of `elements`, each request undoing the one before.
+void RunUpdate(benchmark::State& state, size_t elements, size_t stride) {
     std::string requests[2];
-    UpdateRequests(elements, changed, requests);
+    const size_t changed = UpdateRequests(elements, stride, requests);
     std::string response;
     size_t kept = 0;
     const size_t peak = BenchSupport::PeakOf([&] { response = Handle(requests[0]); }, kept);
     // Each changed element is one change of the host; an update that changes
     // nothing would measure only the reading.
     const size_t calls = Sim::GetDatabase().changeCalls.size();
-    if (!response.empty() || calls != changed) {
+    if (!response.empty() || changed == 0 || calls != changed) {
         state.SkipWithError(("UPDATE-PROJECT made " + std::to_string(calls) + " changes of " +
                              std::to_string(changed) + " and answered " + response)
                                 .c_str());
@@ -178,32 +183,32 @@ void RunUpdate(benchmark::State& state, size_t elements, size_t changed) {
     }
     state.counters["changed"] = static_cast<double>(changed);
     state.SetComplexityN(state.range(0));
-    BenchSupport::ReportKept(state, kept);
     BenchSupport::ReportPeak(state, peak);
+    BenchSupport::ReportKept(state, kept);
     Sim::Host::Shutdown();
 }
 
-void RunUpdateFloor(benchmark::State& state, size_t elements, size_t changed) {
+void RunUpdateFloor(benchmark::State& state, size_t elements, size_t stride) {
     std::string requests[2];
-    UpdateRequests(elements, changed, requests);
+    const size_t changed = UpdateRequests(elements, stride, requests);
     Sim::Host::Shutdown();
     RunParseFloor(state, requests[0], "ElementsToModify", changed);
 }
 
 // One element changed in a project of N.
 void BM_UpdateProject(benchmark::State& state) {
-    RunUpdate(state, static_cast<size_t>(state.range(0)), 1);
+    RunUpdate(state, static_cast<size_t>(state.range(0)), 0);
 }
 void BM_UpdateProject_Floor(benchmark::State& state) {
-    RunUpdateFloor(state, static_cast<size_t>(state.range(0)), 1);
+    RunUpdateFloor(state, static_cast<size_t>(state.range(0)), 0);
 }
 
-// A tenth of a project of N changed: 10^4 elements of 10^5 at the largest size.
+// Every tenth element of a project of N changed: 10^4 elements of 10^5 at the largest size.
 void BM_UpdateProjectTenth(benchmark::State& state) {
-    RunUpdate(state, static_cast<size_t>(state.range(0)), static_cast<size_t>(state.range(0)) / 10);
+    RunUpdate(state, static_cast<size_t>(state.range(0)), 10);
 }
 void BM_UpdateProjectTenth_Floor(benchmark::State& state) {
-    RunUpdateFloor(state, static_cast<size_t>(state.range(0)), static_cast<size_t>(state.range(0)) / 10);
+    RunUpdateFloor(state, static_cast<size_t>(state.range(0)), 10);
 }
 
 } // namespace
