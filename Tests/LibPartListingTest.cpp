@@ -112,6 +112,39 @@ TEST_F(LibPartListingTest, FiltersByTypeAndTextParameters) {
     (void)chair;
 }
 
+// Texts reach the listing as UTF-8 whatever they hold; a lone surrogate
+// becomes U+FFFD as the host's conversion makes it.
+TEST_F(LibPartListingTest, TextValuesAreListedAsUtf8) {
+    API_Guid door = Place(API_DoorID, IndexOfPart("Door"));
+    const struct {
+        std::u16string text;
+        std::string listed;
+    } cases[] = {
+        {u"", ""},
+        {u"Acme \"Nord\" \\ 7/8", "Acme \"Nord\" \\ 7/8"},
+        {u"Eiche geb\u00fcrstet", "Eiche geb\xC3\xBCrstet"},
+        {u"\u20AC 12", "\xE2\x82\xAC 12"},
+        {u"a\U0001F600b", "a\xF0\x9F\x98\x80"
+                          "b"},
+        {u"x\xD800y", "x\xEF\xBF\xBDy"},
+        {std::u16string(255, u'm'), std::string(255, 'm')},
+    };
+    for (const auto& c : cases) {
+        Sim::LibPartParameter* manufacturer = nullptr;
+        for (Sim::LibPartParameter& parameter : Stored(door).params) {
+            if (parameter.name == "Manufacturer")
+                manufacturer = &parameter;
+        }
+        ASSERT_NE(manufacturer, nullptr);
+        manufacturer->texts = {c.text};
+        Json::Value listed = TestSupport::ParseJson(GetAll());
+        ASSERT_EQ(listed.size(), 1u);
+        EXPECT_EQ(listed[0]["attributeList"][1]["id"].asString(), "Manufacturer");
+        EXPECT_EQ(listed[0]["attributeList"][1]["value"].asString(), c.listed)
+            << testing::PrintToString(c.listed);
+    }
+}
+
 TEST_F(LibPartListingTest, FirstElementWithoutParametersGetsNull) {
     Place(API_ObjectID, IndexOfPart("Chair"));
     Json::Value listed = TestSupport::ParseJson(GetAll());

@@ -14,8 +14,8 @@ API_AddParType Empty(const char* name, API_AddParID type, const char16_t* descri
     std::memset(&param, 0, sizeof(param));
     param.typeID = type;
     std::strncpy(param.name, name, sizeof(param.name) - 1);
-    std::u16string text = description ? description : u"";
-    std::copy_n(text.begin(), std::min(text.size(), API_UAddParDescLen - 1), param.uDescname);
+    for (size_t n = 0; description != nullptr && n + 1 < API_UAddParDescLen && description[n] != 0; ++n)
+        param.uDescname[n] = description[n];
     return param;
 }
 
@@ -95,15 +95,19 @@ GSHandle ParamListHandle(const std::vector<API_AddParType>& params) {
 }
 
 GSHandle ParamList(const std::vector<LibPartParameter>& params) {
-    std::vector<API_AddParType> records = ToRecords(params);
-    bool complete = true;
-    for (const API_AddParType& record : records)
-        complete = complete && (record.typeMod != API_ParArray || record.value.array != nullptr);
-    GSHandle list = complete ? ParamListHandle(records) : nullptr;
-    if (list == nullptr) {
-        // The host hands out all of a list or nothing.
-        for (API_AddParType& record : records)
-            DisposeParam(record);
+    // The records are made where they are handed out, not copied there.
+    GSHandle list =
+        BMAllocateHandle(static_cast<Int32>(params.size() * sizeof(API_AddParType)), ALLOCATE_CLEAR, 0);
+    if (list == nullptr)
+        return nullptr;
+    auto* records = reinterpret_cast<API_AddParType*>(*list);
+    for (size_t i = 0; i < params.size(); ++i) {
+        records[i] = ToRecord(params[i]);
+        if (records[i].typeMod == API_ParArray && records[i].value.array == nullptr) {
+            // The host hands out all of a list or nothing; the records not made yet are clear.
+            DisposeParamList(list);
+            return nullptr;
+        }
     }
     return list;
 }
@@ -122,36 +126,39 @@ void DisposeParamList(GSHandle& list) {
 
 namespace Sim {
 
+API_AddParType ToRecord(const LibPartParameter& p) {
+    auto type = static_cast<API_AddParID>(p.typeCode);
+    const char16_t* description = p.description.c_str();
+    if (!p.array) {
+        static const std::u16string NoText;
+        return type == APIParT_CString
+                   ? TextParam(p.name.c_str(), p.texts.empty() ? NoText : p.texts[0], description)
+                   : NumberParam(p.name.c_str(), type, p.numbers.empty() ? 0.0 : p.numbers[0], description);
+    }
+    size_t rows = static_cast<size_t>(std::max(p.dim1, 0)),
+           columns = static_cast<size_t>(std::max(p.dim2, 0));
+    API_AddParType record;
+    if (type == APIParT_CString) {
+        std::vector<std::vector<std::u16string>> cells(rows, std::vector<std::u16string>(columns));
+        for (size_t i = 0; i < rows * columns && i < p.texts.size(); ++i)
+            cells[i / columns][i % columns] = p.texts[i];
+        record = TextArrayParam(p.name.c_str(), cells);
+    } else {
+        std::vector<std::vector<double>> cells(rows, std::vector<double>(columns, 0.0));
+        for (size_t i = 0; i < rows * columns && i < p.numbers.size(); ++i)
+            cells[i / columns][i % columns] = p.numbers[i];
+        record = NumberArrayParam(p.name.c_str(), type, cells);
+    }
+    std::copy_n(p.description.begin(), std::min(p.description.size(), API_UAddParDescLen - 1),
+                record.uDescname);
+    return record;
+}
+
 std::vector<API_AddParType> ToRecords(const std::vector<LibPartParameter>& params) {
     std::vector<API_AddParType> records;
     records.reserve(params.size());
-    for (const LibPartParameter& p : params) {
-        auto type = static_cast<API_AddParID>(p.typeCode);
-        const char16_t* description = p.description.c_str();
-        if (!p.array) {
-            API_AddParType record =
-                type == APIParT_CString
-                    ? TextParam(p.name.c_str(), p.texts.empty() ? u"" : p.texts[0], description)
-                    : NumberParam(p.name.c_str(), type, p.numbers.empty() ? 0.0 : p.numbers[0], description);
-            records.push_back(record);
-            continue;
-        }
-        size_t rows = static_cast<size_t>(std::max(p.dim1, 0)),
-               columns = static_cast<size_t>(std::max(p.dim2, 0));
-        if (type == APIParT_CString) {
-            std::vector<std::vector<std::u16string>> cells(rows, std::vector<std::u16string>(columns));
-            for (size_t i = 0; i < rows * columns && i < p.texts.size(); ++i)
-                cells[i / columns][i % columns] = p.texts[i];
-            records.push_back(TextArrayParam(p.name.c_str(), cells));
-        } else {
-            std::vector<std::vector<double>> cells(rows, std::vector<double>(columns, 0.0));
-            for (size_t i = 0; i < rows * columns && i < p.numbers.size(); ++i)
-                cells[i / columns][i % columns] = p.numbers[i];
-            records.push_back(NumberArrayParam(p.name.c_str(), type, cells));
-        }
-        std::copy_n(p.description.begin(), std::min(p.description.size(), API_UAddParDescLen - 1),
-                    records.back().uDescname);
-    }
+    for (const LibPartParameter& p : params)
+        records.push_back(ToRecord(p));
     return records;
 }
 

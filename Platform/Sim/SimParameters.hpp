@@ -32,6 +32,7 @@ GSHandle ParamList(const std::vector<LibPartParameter>& params);
 void DisposeParamList(GSHandle& list);
 
 // Between the records and the simulation's own form of a parameter.
+API_AddParType ToRecord(const LibPartParameter& param);
 std::vector<API_AddParType> ToRecords(const std::vector<LibPartParameter>& params);
 std::vector<LibPartParameter> FromRecords(API_AddParType** params);
 

@@ -3,6 +3,16 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#define ESCAPE_VECTOR
+#define VECTOR_TARGET __attribute__((target("ssse3")))
+#include <tmmintrin.h>
+#elif defined(_MSC_VER) && defined(_M_X64)
+#define ESCAPE_VECTOR
+#define VECTOR_TARGET
+#include <intrin.h>
+#endif
+
 namespace {
 
 const char ReplacementCharacter[] = "\xEF\xBF\xBD";
@@ -68,7 +78,8 @@ constexpr EscapeCodes MakeEscapeCodes() {
 constexpr EscapeCodes Codes = MakeEscapeCodes();
 
 // Input bytes between two checks of the room left; each writes at most two
-// bytes on the common path.
+// bytes on the common path (a step of sixteen stores at most 32 past where it
+// starts, which that covers).
 constexpr size_t Block = 4096;
 constexpr size_t BlockRoom = 2 * Block + 8;
 // The most one rare byte writes: a \u00XX escape, a sequence of four, U+FFFD.
@@ -95,9 +106,149 @@ private:
     char* limit = nullptr;
 };
 
-} // namespace
+// Writes the common bytes at the start of `text` (at most `size`) eight at a
+// time and returns how many it took: it stops before a rare byte or where fewer
+// than eight are left.
+size_t EscapeCommonWords(const unsigned char* text, size_t size, char*& out) {
+    char* w = out;
+    size_t i = 0;
+    // Every load comes before the stores, which could otherwise alias the text
+    // and the table.
+    while (i + 8 <= size) {
+        uint64_t word;
+        std::memcpy(&word, text + i, sizeof word);
+        uint32_t codes[8];
+        bool rare = false;
+        for (int k = 0; k < 8; ++k) {
+            codes[k] = Codes.code[(word >> (8 * k)) & 0xFF];
+            rare |= codes[k] < 0x10000u;
+        }
+        if (rare)
+            break;
+        for (int k = 0; k < 8; ++k) {
+            const uint16_t pair = static_cast<uint16_t>(codes[k]);
+            std::memcpy(w, &pair, sizeof pair);
+            w += codes[k] >> 16;
+        }
+        i += 8;
+    }
+    out = w;
+    return i;
+}
 
-void AppendJsonEscaped(std::string& out, const char* data, size_t size) {
+#if defined(ESCAPE_VECTOR)
+
+// For each pattern of escaped bytes among eight, the shuffle that spreads the
+// eight into their places with a gap before each escaped one, the reverse
+// solidus that fills the gaps, and the length of the result.
+struct SpreadTables {
+    alignas(16) unsigned char shuffle[256][16];
+    alignas(16) unsigned char solidus[256][16];
+    unsigned char length[256];
+};
+
+constexpr SpreadTables MakeSpreadTables() {
+    SpreadTables tables{};
+    for (unsigned pattern = 0; pattern < 256; ++pattern) {
+        unsigned at = 0;
+        for (unsigned k = 0; k < 8; ++k) {
+            if (pattern >> k & 1) {
+                tables.shuffle[pattern][at] = 0x80; // the shuffle writes 0 there
+                tables.solidus[pattern][at] = '\\';
+                ++at;
+            }
+            tables.shuffle[pattern][at] = static_cast<unsigned char>(k);
+            ++at;
+        }
+        tables.length[pattern] = static_cast<unsigned char>(at);
+        for (; at < 16; ++at)
+            tables.shuffle[pattern][at] = 0x80;
+    }
+    return tables;
+}
+
+constexpr SpreadTables Spread = MakeSpreadTables();
+
+// The same as EscapeCommonWords, sixteen bytes a step: the bytes to escape are
+// found by comparison, turned into their escape letters and spread apart with
+// one shuffle for each half.
+VECTOR_TARGET size_t EscapeCommonVectors(const unsigned char* text, size_t size, char*& out) {
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i solidus = _mm_set1_epi8('\\');
+    const __m128i space = _mm_set1_epi8(0x20);
+    const __m128i sixteen = _mm_set1_epi8(0x10);
+    const __m128i zero = _mm_setzero_si128();
+    // \b \t \n \f \r by their low four bits.
+    const __m128i letters = _mm_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 'b', 't', 'n', 0, 'f', 'r', 0, 0);
+    char* w = out;
+    size_t i = 0;
+    while (i + 16 <= size) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        // Signed: the bytes from 0x80 up count as below a space, and are rare.
+        const __m128i low = _mm_cmplt_epi8(bytes, space);
+        const __m128i letter = _mm_shuffle_epi8(letters, bytes);
+        const __m128i control =
+            _mm_andnot_si128(_mm_cmpeq_epi8(letter, zero), _mm_cmplt_epi8(bytes, sixteen));
+        const __m128i escaped =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, solidus)), control);
+        const __m128i written =
+            _mm_or_si128(_mm_andnot_si128(control, bytes), _mm_and_si128(control, letter));
+        const unsigned pattern = static_cast<unsigned>(_mm_movemask_epi8(escaped));
+        const unsigned rare = static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(control, low)));
+        const unsigned first = pattern & 0xFF, second = pattern >> 8;
+        const __m128i head = _mm_or_si128(
+            _mm_shuffle_epi8(written,
+                             _mm_load_si128(reinterpret_cast<const __m128i*>(Spread.shuffle[first]))),
+            _mm_load_si128(reinterpret_cast<const __m128i*>(Spread.solidus[first])));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(w), head);
+        if (rare != 0) {
+            // Only what comes before the rare byte stands; the rest is written again.
+            unsigned before = 0;
+            while (!(rare >> before & 1))
+                ++before;
+            if (before <= 8) {
+                w += before + (Spread.length[first & ((1u << before) - 1)] - 8);
+            } else {
+                w += Spread.length[first];
+                const __m128i tail = _mm_or_si128(
+                    _mm_shuffle_epi8(
+                        _mm_srli_si128(written, 8),
+                        _mm_load_si128(reinterpret_cast<const __m128i*>(Spread.shuffle[second]))),
+                    _mm_load_si128(reinterpret_cast<const __m128i*>(Spread.solidus[second])));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(w), tail);
+                w += (before - 8) + (Spread.length[second & ((1u << (before - 8)) - 1)] - 8);
+            }
+            i += before;
+            break;
+        }
+        w += Spread.length[first];
+        const __m128i tail = _mm_or_si128(
+            _mm_shuffle_epi8(_mm_srli_si128(written, 8),
+                             _mm_load_si128(reinterpret_cast<const __m128i*>(Spread.shuffle[second]))),
+            _mm_load_si128(reinterpret_cast<const __m128i*>(Spread.solidus[second])));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(w), tail);
+        w += Spread.length[second];
+        i += 16;
+    }
+    out = w;
+    return i;
+}
+
+bool HasVectors() {
+#if defined(_MSC_VER)
+    int info[4];
+    __cpuid(info, 1);
+    return (info[2] >> 9 & 1) != 0;
+#else
+    return __builtin_cpu_supports("ssse3");
+#endif
+}
+
+#endif
+
+using CommonRun = size_t (*)(const unsigned char*, size_t, char*&);
+
+void Escape(CommonRun common, std::string& out, const char* data, size_t size) {
     static const char Hex[] = "0123456789abcdef";
     const auto* text = reinterpret_cast<const unsigned char*>(data);
     EscapeWriter writer(out, size);
@@ -107,26 +258,7 @@ void AppendJsonEscaped(std::string& out, const char* data, size_t size) {
         const size_t blockEnd = size - i > Block ? i + Block : size;
         char* w = writer.w;
         while (i < blockEnd) {
-            // Eight common bytes at a time; every load comes before the stores,
-            // which could otherwise alias the text and the table.
-            while (i + 8 <= blockEnd) {
-                uint64_t word;
-                std::memcpy(&word, text + i, sizeof word);
-                uint32_t codes[8];
-                bool rare = false;
-                for (int k = 0; k < 8; ++k) {
-                    codes[k] = Codes.code[(word >> (8 * k)) & 0xFF];
-                    rare |= codes[k] < 0x10000u;
-                }
-                if (rare)
-                    break;
-                for (int k = 0; k < 8; ++k) {
-                    const uint16_t pair = static_cast<uint16_t>(codes[k]);
-                    std::memcpy(w, &pair, sizeof pair);
-                    w += codes[k] >> 16;
-                }
-                i += 8;
-            }
+            i += common(text + i, blockEnd - i, w);
             if (i >= blockEnd)
                 break;
             const unsigned char byte = text[i];
@@ -163,6 +295,21 @@ void AppendJsonEscaped(std::string& out, const char* data, size_t size) {
         writer.w = w;
     }
     writer.Finish();
+}
+
+} // namespace
+
+void AppendJsonEscaped(std::string& out, const char* data, size_t size) {
+#if defined(ESCAPE_VECTOR)
+    static const CommonRun common = HasVectors() ? EscapeCommonVectors : EscapeCommonWords;
+#else
+    const CommonRun common = EscapeCommonWords;
+#endif
+    Escape(common, out, data, size);
+}
+
+void AppendJsonEscapedPortable(std::string& out, const char* data, size_t size) {
+    Escape(EscapeCommonWords, out, data, size);
 }
 
 std::string EscapeJsonString(const std::string& text) {

@@ -11,5 +11,7 @@
 std::string EscapeJsonString(const std::string& text);
 // The same, appended to `out`.
 void AppendJsonEscaped(std::string& out, const char* text, size_t size);
+// The same without vector instructions, as on a processor that lacks them.
+void AppendJsonEscapedPortable(std::string& out, const char* text, size_t size);
 
 #endif

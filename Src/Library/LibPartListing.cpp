@@ -28,15 +28,25 @@ std::string Utf8(const GS::UniString& text) {
     return text.ToCStr(CC_UTF8).Str();
 }
 
+// ASCII is its own UTF-8 in every code page the host reads names in, so most
+// names and texts need no conversion through the host's strings.
 std::string GdlParamUtf8Name(const API_AddParType& param) {
-    return Utf8(GS::UniString(GdlParamName(param).c_str(), CC_Default));
+    std::string name = GdlParamName(param);
+    for (char c : name) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return Utf8(GS::UniString(name.c_str(), CC_Default));
+    }
+    return name;
 }
 
-std::u16string GdlParamText(const API_AddParType& param) {
+std::string GdlParamUtf8Text(const API_AddParType& param) {
     size_t n = 0;
-    while (n < API_UAddParStrLen && param.value.uStr[n] != 0)
-        ++n;
-    return std::u16string(param.value.uStr, n);
+    bool ascii = true;
+    for (; n < API_UAddParStrLen && param.value.uStr[n] != 0; ++n)
+        ascii = ascii && param.value.uStr[n] < 0x80;
+    if (!ascii)
+        return Utf8(GS::UniString(std::u16string(param.value.uStr, n)));
+    return std::string(param.value.uStr, param.value.uStr + n);
 }
 
 Json::Value TruncatedInteger(double value) {
@@ -52,7 +62,7 @@ bool ListedValue(const API_AddParType& param, Json::Value& value) {
         return false;
     switch (param.typeID) {
     case APIParT_CString:
-        value = Utf8(GS::UniString(GdlParamText(param)));
+        value = GdlParamUtf8Text(param);
         return true;
     case APIParT_Integer:
     case APIParT_LightSw:
