@@ -28,6 +28,8 @@ public:
     }
     void Clear() { items.clear(); }
     void SetSize(USize size) { items.resize(size); }
+    // Room for `capacity` items without a move of those held.
+    void SetCapacity(USize capacity) { items.reserve(capacity); }
 
     USize GetSize() const { return static_cast<USize>(items.size()); }
     bool IsEmpty() const { return items.empty(); }

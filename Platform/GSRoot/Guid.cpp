@@ -66,7 +66,7 @@ GSErrCode Guid::ConvertFromString(const char* text) {
 UniString Guid::ToUniString() const {
     // "%08X-%04X-%04X-%02X%02X-%02X...": written by hand, as every exported element asks for its texts.
     static const char digits[] = "0123456789ABCDEF";
-    char buffer[40];
+    char16_t buffer[40];
     size_t n = 0;
     auto put = [&](UInt32 value, int width) {
         for (int shift = 4 * (width - 1); shift >= 0; shift -= 4)
@@ -83,8 +83,7 @@ UniString Guid::ToUniString() const {
     buffer[n++] = '-';
     for (int i = 2; i < 8; ++i)
         put(data4[i], 2);
-    buffer[n] = '\0';
-    return UniString(buffer, CC_UTF8);
+    return UniString(std::u16string(buffer, n));
 }
 
 void Guid::Generate() {

@@ -14,8 +14,33 @@ const char16_t kCp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026
                                   0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0};
 
-bool DecodeUtf8(const unsigned char* s, size_t n, std::u16string& out) {
+// The length of the leading run of 7-bit bytes, which every code page here reads alike.
+size_t AsciiPrefix(const unsigned char* s, size_t n) {
     size_t i = 0;
+    while (i < n && s[i] < 0x80)
+        ++i;
+    return i;
+}
+
+// The run of 7-bit bytes or units copied over one for one.
+template <class Target, class Source> void WidenOrNarrow(Target& out, const Source* source, size_t count) {
+    out.resize(count);
+    for (size_t i = 0; i < count; ++i)
+        out[i] = static_cast<typename Target::value_type>(source[i]);
+}
+
+size_t AsciiPrefix(const std::u16string& text) {
+    size_t i = 0;
+    while (i < text.size() && text[i] < 0x80)
+        ++i;
+    return i;
+}
+
+bool DecodeUtf8(const unsigned char* s, size_t n, std::u16string& out) {
+    // No more units than bytes; most texts are 7-bit throughout.
+    out.reserve(n);
+    size_t i = AsciiPrefix(s, n);
+    WidenOrNarrow(out, s, i);
     bool ok = true;
     while (i < n) {
         unsigned c = s[i];
@@ -111,7 +136,9 @@ std::u16string DecodeText(const char* text, USize byteCount, GSCharCode charCode
         good = DecodeUtf8(s, byteCount, out);
     } else {
         out.reserve(byteCount);
-        for (USize i = 0; i < byteCount; ++i) {
+        const size_t ascii = AsciiPrefix(s, byteCount);
+        WidenOrNarrow(out, s, ascii);
+        for (USize i = static_cast<USize>(ascii); i < byteCount; ++i) {
             unsigned char c = s[i];
             if (c >= 0x80 && c <= 0x9F) {
                 char16_t u = kCp1252High[c - 0x80];
@@ -133,8 +160,11 @@ std::u16string DecodeText(const char* text, USize byteCount, GSCharCode charCode
 std::string EncodeText(const std::u16string& text, GSCharCode charCode, bool* ok) {
     std::string out;
     bool good = true;
+    const size_t ascii = AsciiPrefix(text);
+    out.reserve(text.size());
+    WidenOrNarrow(out, text.data(), ascii);
     if (charCode == CC_UTF8) {
-        for (size_t i = 0; i < text.size(); ++i) {
+        for (size_t i = ascii; i < text.size(); ++i) {
             unsigned u = text[i];
             if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
                 text[i + 1] <= 0xDFFF) {
@@ -149,8 +179,8 @@ std::string EncodeText(const std::u16string& text, GSCharCode charCode, bool* ok
             }
         }
     } else {
-        out.reserve(text.size());
-        for (char16_t u : text) {
+        for (size_t i = ascii; i < text.size(); ++i) {
+            const char16_t u = text[i];
             if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
                 out.push_back(static_cast<char>(u));
                 continue;

@@ -17,7 +17,9 @@ public:
         explicit CStr(std::string text) : text(std::move(text)) {}
         const char* Get() const { return text.c_str(); }
         USize GetLength() const { return static_cast<USize>(text.size()); }
-        const std::string& Str() const { return text; }
+        const std::string& Str() const& { return text; }
+        // A holder about to go hands its text over instead of a copy.
+        std::string Str() && { return std::move(text); }
 
     private:
         std::string text;

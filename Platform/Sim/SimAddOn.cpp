@@ -7,6 +7,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <dlfcn.h>
 #include <filesystem>
 
@@ -287,6 +288,13 @@ GSErrCode ACAPI_WriteReport(const char* format, bool withDialog, ...) {
         return APIERR_BADPARS;
     va_list args;
     va_start(args, withDialog);
+    if (std::strcmp(format, "%s") == 0) {
+        // The add-on's own form: one text, taken as it stands.
+        const char* text = va_arg(args, const char*);
+        va_end(args);
+        Sim::GetOutput().Report(text != nullptr ? text : "(null)", withDialog);
+        return NoError;
+    }
     va_list copy;
     va_copy(copy, args);
     int needed = std::vsnprintf(nullptr, 0, format, copy);

@@ -23,18 +23,19 @@ API_Guid Database::Create(API_ElemTypeID type) {
     return Create(record);
 }
 
-API_Guid Database::Create(const API_Element& record, const MemoPolygon& polygon,
-                          const std::vector<LibPartParameter>& params) {
+API_Guid Database::Create(const API_Element& record, MemoPolygon polygon,
+                          std::vector<LibPartParameter> params) {
     Element element;
     element.record = record;
     GS::Guid guid;
     guid.Generate();
     element.record.header.guid = GSGuid2APIGuid(guid);
-    element.polygon = polygon;
-    element.params = params;
-    GetUndo().Record(element.record.header.guid, nullptr);
-    Insert(element.record.header.guid, element);
-    return element.record.header.guid;
+    element.polygon = std::move(polygon);
+    element.params = std::move(params);
+    const API_Guid created = element.record.header.guid;
+    GetUndo().Record(created, nullptr);
+    Insert(created, std::move(element));
+    return created;
 }
 
 API_Guid Database::Duplicate(const API_Guid& source) {
@@ -45,16 +46,19 @@ API_Guid Database::Duplicate(const API_Guid& source) {
     GS::Guid guid;
     guid.Generate();
     copy.record.header.guid = GSGuid2APIGuid(guid);
-    GetUndo().Record(copy.record.header.guid, nullptr);
-    Insert(copy.record.header.guid, copy);
-    return copy.record.header.guid;
+    const API_Guid created = copy.record.header.guid;
+    GetUndo().Record(created, nullptr);
+    Insert(created, std::move(copy));
+    return created;
 }
 
-void Database::Insert(const API_Guid& guid, const Element& element) {
-    GuidList& ofType = byType[element.record.header.typeID];
-    Entry entry{element, order.insert(order.end(), guid), ofType.insert(ofType.end(), guid), nextSequence++};
+void Database::Insert(const API_Guid& guid, Element element) {
+    const API_ElemTypeID type = element.record.header.typeID;
+    GuidList& ofType = byType[type];
+    Entry entry{std::move(element), order.insert(order.end(), guid), ofType.insert(ofType.end(), guid),
+                nextSequence++};
     elements.emplace(guid, std::move(entry));
-    MarkOpening(guid, element.record.header.typeID);
+    MarkOpening(guid, type);
 }
 
 void Database::Erase(std::unordered_map<API_Guid, Entry>::iterator it) {
@@ -102,7 +106,7 @@ bool Database::Remove(const API_Guid& guid) {
     return true;
 }
 
-void Database::Restore(const API_Guid& guid, const std::optional<Element>& state) {
+void Database::Restore(const API_Guid& guid, const Element* state) {
     auto it = elements.find(guid);
     if (!state) {
         if (it != elements.end())

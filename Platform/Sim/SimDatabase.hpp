@@ -9,7 +9,6 @@
 #include "SimLibraries.hpp"
 
 #include <list>
-#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -60,8 +59,8 @@ public:
     API_Guid Create(API_ElemTypeID type);
     // A new element with the record's fields (its head GUID is replaced), the
     // polygon and the parameters; a window or door joins the wall it names.
-    API_Guid Create(const API_Element& record, const MemoPolygon& polygon = {},
-                    const std::vector<LibPartParameter>& params = {});
+    API_Guid Create(const API_Element& record, MemoPolygon polygon = {},
+                    std::vector<LibPartParameter> params = {});
     // A copy of the element with its user data, without notification.
     API_Guid Duplicate(const API_Guid& source);
     Element* Find(const API_Guid& guid);
@@ -69,7 +68,7 @@ public:
     Element* Modify(const API_Guid& guid);
     bool Remove(const API_Guid& guid);
     // Puts an element back as it was (none: removes it), outside the journal.
-    void Restore(const API_Guid& guid, const std::optional<Element>& state);
+    void Restore(const API_Guid& guid, const Element* state);
     // Every element in creation order, and the elements of one type.
     const GuidList& Order() const { return order; }
     const GuidList& OfType(API_ElemTypeID type) const;
@@ -92,7 +91,7 @@ private:
         GuidList::iterator inType;
         UInt64 sequence;
     };
-    void Insert(const API_Guid& guid, const Element& element);
+    void Insert(const API_Guid& guid, Element element);
     void Erase(std::unordered_map<API_Guid, Entry>::iterator it);
     void MarkOpening(const API_Guid& guid, API_ElemTypeID type);
     void Unindex(const API_Guid& opening);

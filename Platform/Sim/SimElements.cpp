@@ -121,7 +121,7 @@ GSErrCode ACAPI_Element_Create(API_Element* element, API_ElementMemo* memo) {
         params = Sim::FromRecords(memo->params);
     API_Element record = *element;
     KeepRevealDepthsEqual(record);
-    const API_Guid guid = database.Create(record, polygon, params);
+    const API_Guid guid = database.Create(record, std::move(polygon), std::move(params));
     *element = database.Find(guid)->record;
     return NoError;
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace Sim {
@@ -23,6 +24,9 @@ struct Rule {
 struct Faults : Piece {
     std::map<std::string, std::vector<Rule>, std::less<>> rules;
     std::map<std::string, int, std::less<>> calls;
+    // The counters by a view of their own key (map nodes stay where they are),
+    // hashed: a host call is counted without a walk down the tree.
+    std::unordered_map<std::string_view, int*> counters;
 };
 
 Faults& State() {
@@ -34,11 +38,16 @@ Faults& State() {
 GSErrCode CheckFault(const char* call) {
     Faults& state = State();
     const std::string_view name(call);
-    auto counted = state.calls.find(name);
-    if (counted == state.calls.end())
-        state.calls.emplace(std::string(name), 1);
-    else
+    auto counter = state.counters.find(name);
+    if (counter != state.counters.end()) {
+        ++*counter->second;
+    } else {
+        auto counted = state.calls.emplace(std::string(name), 0).first;
         ++counted->second;
+        state.counters.emplace(std::string_view(counted->first), &counted->second);
+    }
+    if (state.rules.empty())
+        return NoError;
     auto it = state.rules.find(name);
     if (it == state.rules.end())
         return NoError;

@@ -17,6 +17,11 @@ std::unique_ptr<Host>& Instance() {
 }
 } // namespace
 
+Host::Host() {
+    static std::uint64_t hosts = 0;
+    serial = ++hosts;
+}
+
 Host& Host::Get() {
     if (!Instance())
         Reset();
@@ -58,6 +63,7 @@ void Host::Shutdown() {
 }
 
 Host::~Host() {
+    serial = 0;
     pieces.clear();
     if (ownsRoot) {
         std::error_code ec;

@@ -2,6 +2,7 @@
 #ifndef SIMHOST_HPP
 #define SIMHOST_HPP
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -32,20 +33,30 @@ public:
     // A folder below the root, created on demand.
     std::string MachinePath(const std::string& relative) const;
 
+    // Every host call asks for its piece: the last one found of each kind is
+    // kept, for this host only (a piece lives as long as its host does).
     template <class T> T& Piece() {
+        static std::uint64_t foundFor = 0;
+        static T* found = nullptr;
+        if (serial != 0 && foundFor == serial)
+            return *found;
         auto it = pieces.find(typeid(T));
         if (it == pieces.end())
             it = pieces.emplace(typeid(T), std::make_unique<T>()).first;
-        return static_cast<T&>(*it->second);
+        found = static_cast<T*>(it->second.get());
+        foundFor = serial;
+        return *found;
     }
 
     ~Host();
 
 private:
-    Host() = default;
+    Host();
     void TeardownPieces();
     std::string root;
     bool ownsRoot = false;
+    // Unique to this host; 0 once it is being torn down.
+    std::uint64_t serial = 0;
     std::map<std::type_index, std::unique_ptr<Sim::Piece>> pieces;
 };
 

@@ -168,6 +168,7 @@ std::vector<LibPartParameter> FromRecords(API_AddParType** params) {
         return result;
     size_t count =
         static_cast<size_t>(BMGetHandleSize(reinterpret_cast<GSHandle>(params))) / sizeof(API_AddParType);
+    result.reserve(count);
     for (size_t i = 0; i < count; ++i) {
         const API_AddParType& record = (*params)[i];
         LibPartParameter p;
@@ -211,7 +212,7 @@ std::vector<LibPartParameter> FromRecords(API_AddParType** params) {
                     p.numbers.push_back(numbers[c]);
             }
         }
-        result.push_back(p);
+        result.push_back(std::move(p));
     }
     return result;
 }

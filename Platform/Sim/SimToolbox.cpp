@@ -7,6 +7,7 @@
 
 #include "ACAPinc.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace Sim {
@@ -42,9 +43,19 @@ void ApplyMask(API_Element& target, const API_Element& source, const API_Element
     auto* to = reinterpret_cast<unsigned char*>(&target);
     const auto* from = reinterpret_cast<const unsigned char*>(&source);
     const auto* marks = reinterpret_cast<const unsigned char*>(&mask);
-    for (size_t i = sizeof(API_Elem_Head); i < sizeof(API_Element); ++i) {
+    for (size_t i = sizeof(API_Elem_Head); i < sizeof(API_Element);) {
+        // A mask is clear but for a few fields: clear runs are passed over a word at a time.
+        std::uint64_t word = 0;
+        if (i + sizeof(word) <= sizeof(API_Element)) {
+            std::memcpy(&word, marks + i, sizeof(word));
+            if (word == 0) {
+                i += sizeof(word);
+                continue;
+            }
+        }
         if (marks[i] != 0)
             to[i] = from[i];
+        ++i;
     }
 }
 

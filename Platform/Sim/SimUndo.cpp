@@ -16,13 +16,13 @@ void Undo::Record(const API_Guid& guid, const Element* before) {
     UndoStep& step = steps[static_cast<size_t>(current)];
     if (!step.journaled.insert(guid).second)
         return;
-    step.journal.emplace_back(guid, before ? std::optional<Element>(*before) : std::nullopt);
+    step.journal.emplace_back(guid, before ? std::make_unique<Element>(*before) : nullptr);
 }
 
 void Undo::Rollback(UndoStep& step) {
     Database& database = GetDatabase();
     for (auto it = step.journal.rbegin(); it != step.journal.rend(); ++it)
-        database.Restore(it->first, it->second);
+        database.Restore(it->first, it->second.get());
     step.undone = true;
 }
 
@@ -47,7 +47,7 @@ GSErrCode ACAPI_CallUndoableCommand(const GS::UniString& undoString,
         return APIERR_NESTING;
     Sim::UndoStep step;
     step.name = undoString.ToCStr(CC_UTF8).Str();
-    undo.steps.push_back(step);
+    undo.steps.push_back(std::move(step));
     undo.current = static_cast<int>(undo.steps.size()) - 1;
     GSErrCode result = NoError;
     try {

@@ -5,7 +5,7 @@
 
 #include "SimDatabase.hpp"
 
-#include <optional>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -17,7 +17,8 @@ struct UndoStep {
     GSErrCode result = NoError;
     bool undone = false;
     // Each element's state before the step first touched it; none: it did not exist.
-    std::vector<std::pair<API_Guid, std::optional<Element>>> journal;
+    // Held apart, so that a step creating many elements keeps a small entry for each.
+    std::vector<std::pair<API_Guid, std::unique_ptr<Element>>> journal;
     // The elements in the journal, so that a step of many changes records each in constant time.
     std::unordered_set<API_Guid> journaled;
 };

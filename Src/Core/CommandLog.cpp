@@ -25,14 +25,32 @@ GS::Array<GS::UniString>& Lines() {
 // Room beyond the 511 bytes of a line for the rest of a character cut there.
 constexpr size_t FormatBufferSize = LineBufferSize + 4;
 
-// At most 511 bytes, cut before a whole character so no line ends in half of one.
-std::string FormatV(const char* format, va_list args) {
-    char buffer[FormatBufferSize];
+using LineBuffer = char[FormatBufferSize];
+
+// At most 511 bytes, cut before a whole character so no line ends in half of
+// one; the line stays in the caller's buffer, ended by a NUL, and its length is returned.
+size_t FormatInto(LineBuffer& buffer, const char* format, va_list args) {
     int written = std::vsnprintf(buffer, sizeof(buffer), format, args);
-    if (written < 0)
-        return {};
-    size_t length = std::min(static_cast<size_t>(written), sizeof(buffer) - 1);
-    return std::string(buffer, WholeUtf8Prefix(buffer, length, LineBufferSize - 1));
+    size_t length = 0;
+    if (written >= 0)
+        length = WholeUtf8Prefix(buffer, std::min(static_cast<size_t>(written), sizeof(buffer) - 1),
+                                 LineBufferSize - 1);
+    buffer[length] = '\0';
+    return length;
+}
+
+std::string FormatV(const char* format, va_list args) {
+    LineBuffer buffer;
+    const size_t length = FormatInto(buffer, format, args);
+    return std::string(buffer, length);
+}
+
+bool IsSevenBit(const char* text) {
+    for (; *text != '\0'; ++text) {
+        if (static_cast<unsigned char>(*text) >= 0x80)
+            return false;
+    }
+    return true;
 }
 
 // Lines are UTF-8 from their writers to here; the report window, the text
@@ -43,15 +61,20 @@ std::string InWindowEncoding(const GS::UniString& line) {
 }
 
 std::string InWindowEncoding(const char* utf8) {
-    return InWindowEncoding(GS::UniString(utf8 != nullptr ? utf8 : "", CC_UTF8));
+    if (utf8 == nullptr)
+        return {};
+    // 7-bit text reads the same in both, and most lines are 7-bit throughout.
+    if (IsSevenBit(utf8))
+        return utf8;
+    return InWindowEncoding(GS::UniString(utf8, CC_UTF8));
 }
 
 void WriteReport(const std::string& windowText, bool withDialog) {
     ACAPI_WriteReport("%s", withDialog, windowText.c_str());
 }
 
-void Append(const std::string& line) {
-    Lines().Push(GS::UniString(line.c_str(), CC_UTF8));
+void Append(const char* line) {
+    Lines().Push(GS::UniString(line, CC_UTF8));
 }
 
 void Frame(const GS::UniString& operationName, const char* format) {
@@ -143,28 +166,31 @@ void VerboseReportF(const char* format, ...) {
 }
 
 void DebugLog(const char* format, ...) {
+    LineBuffer line;
     va_list args;
     va_start(args, format);
-    std::string line = FormatV(format, args);
+    FormatInto(line, format, args);
     va_end(args);
-    OutputDebugStringA(InWindowEncoding(line.c_str()).c_str());
+    OutputDebugStringA(IsSevenBit(line) ? line : InWindowEncoding(line).c_str());
 }
 
 void Log(const char* format, ...) {
+    LineBuffer line;
     va_list args;
     va_start(args, format);
-    std::string line = FormatV(format, args);
+    FormatInto(line, format, args);
     va_end(args);
     Append(line);
 }
 
 void LogAndReport(const char* format, ...) {
+    LineBuffer line;
     va_list args;
     va_start(args, format);
-    std::string line = FormatV(format, args);
+    FormatInto(line, format, args);
     va_end(args);
     Append(line);
-    ShowReport(line.c_str());
+    ShowReport(line);
 }
 
 void ClearLog() {

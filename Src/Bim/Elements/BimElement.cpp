@@ -26,6 +26,20 @@ const TypeWord TypeWords[] = {
     {"Lamp", KindObject, API_LampID},
 };
 
+constexpr size_t TypeWordCount = sizeof(TypeWords) / sizeof(TypeWords[0]);
+
+// The words as texts, made once: every element of a request is compared with them.
+const GS::UniString* TypeWordTexts() {
+    static const struct Texts {
+        GS::UniString words[TypeWordCount];
+        Texts() {
+            for (size_t i = 0; i < TypeWordCount; ++i)
+                words[i] = GS::UniString(TypeWords[i].word);
+        }
+    } texts;
+    return texts.words;
+}
+
 API_Elem_Head ZeroHead() {
     API_Elem_Head zero;
     std::memset(&zero, 0, sizeof(zero));
@@ -79,10 +93,11 @@ StatusCode BimElement::FromJson(const Json::Value& object) {
     if (StatusCode status = GetJsonGuid(object, ElementKeys::BimId, bimId, true))
         return status;
     bool known = false;
-    for (const TypeWord& word : TypeWords) {
-        if (type.IsEqual(word.word, GS::CaseInsensitive)) {
-            kind = word.kind;
-            head.typeID = word.typeId;
+    const GS::UniString* words = TypeWordTexts();
+    for (size_t i = 0; i < TypeWordCount; ++i) {
+        if (type.IsEqual(words[i], GS::CaseInsensitive)) {
+            kind = TypeWords[i].kind;
+            head.typeID = TypeWords[i].typeId;
             known = true;
             break;
         }

@@ -83,11 +83,11 @@ bool SizeParameter(const Bim::BimLibraryPart& part, const char* name, double& si
 } // namespace
 
 bool ProjectImporter::ClaimNewBimId(const Bim::BimElement& element, const char* kindName) {
-    const GS::UniString id = element.GetBimId().ToUniString();
-    const bool taken =
-        createdIds.count(id) != 0 || (mode == ModeUpdate && FindExisting(index.AllElements(), id) != nullptr);
+    const bool taken = createdIds.count(element.GetBimId()) != 0 ||
+                       (mode == ModeUpdate &&
+                        FindExisting(index.AllElements(), element.GetBimId().ToUniString()) != nullptr);
     if (taken)
-        Log("Error: %s not created, its Bim id is already in use: '%s'", kindName, Text(id).c_str());
+        Log("Error: %s not created, its Bim id is already in use: '%s'", kindName, IdText(element).c_str());
     return !taken;
 }
 
@@ -131,7 +131,7 @@ GSErrCode ProjectImporter::CreateElements() {
 GSErrCode ProjectImporter::BindCreated(Bim::BimElement& element, const API_Elem_Head& head) {
     if (GSErrCode err = element.LinkToApiElement(head))
         return err;
-    createdIds.insert(element.GetBimId().ToUniString());
+    createdIds.insert(element.GetBimId());
     return NoError;
 }
 
@@ -163,7 +163,7 @@ GSErrCode ProjectImporter::CreateWall(Bim::BimElementWall& wall) {
         return err;
     // In the index at once: its openings find it even when a follow-up fails.
     index.Add(wall);
-    createdWalls.emplace(wall.GetBimId().ToUniString(), record.header.guid);
+    createdWalls.emplace(wall.GetBimId(), record.header.guid);
 
     // The host's creation may choose its own height and base offset.
     API_Element mask;
@@ -244,13 +244,13 @@ GSErrCode ProjectImporter::FindCreationPart(const Bim::BimLibraryPart& part, API
     return NoError;
 }
 
-const API_Guid* ProjectImporter::FindHostWall(const GS::UniString& wallId, bool& found) const {
+const API_Guid* ProjectImporter::FindHostWall(const GS::Guid& wallId, bool& found) const {
     auto created = createdWalls.find(wallId);
     if (created != createdWalls.end()) {
         found = true;
         return &created->second;
     }
-    const Bim::BimElementWall* wall = FindExisting(index.Walls(), wallId);
+    const Bim::BimElementWall* wall = FindExisting(index.Walls(), wallId.ToUniString());
     found = wall != nullptr;
     return wall != nullptr ? &wall->GetApiGuid() : nullptr;
 }
@@ -261,15 +261,14 @@ GSErrCode ProjectImporter::CreateOpening(Bim::BimElementOpening& opening) {
     API_LibPart part;
     if (GSErrCode err = FindCreationPart(data.libraryPart, part))
         return err;
-    const GS::UniString wallId = data.host.bimGuid.ToUniString();
     bool found = false;
-    const API_Guid* wallGuid = FindHostWall(wallId, found);
+    const API_Guid* wallGuid = FindHostWall(data.host.bimGuid, found);
     if (!found) {
-        Log("Error: Missing wall with guid: {%s}", Text(wallId).c_str());
+        Log("Error: Missing wall with guid: {%s}", Text(data.host.bimGuid.ToUniString()).c_str());
         return APIERR_BADID;
     }
     if (Bim::IsNullGuid(*wallGuid)) {
-        Log("Error: Missing wall with API_Guid: {%s}", Text(wallId).c_str());
+        Log("Error: Missing wall with API_Guid: {%s}", Text(data.host.bimGuid.ToUniString()).c_str());
         return APIERR_BADID;
     }
     data.host.apiGuid = *wallGuid;

@@ -91,7 +91,7 @@ private:
     const Kind* FindExisting(const GS::HashTable<GS::UniString, Kind>& table, const GS::UniString& id) const;
     void ForgetDeleted(const Bim::BimElement& element);
     // The host element GUID of a wall that an opening of this request may be placed in.
-    const API_Guid* FindHostWall(const GS::UniString& wallId, bool& found) const;
+    const API_Guid* FindHostWall(const GS::Guid& wallId, bool& found) const;
 
     Bim::BimProject project;
     UInt32 mode = ModeNone;
@@ -102,8 +102,8 @@ private:
     GS::HashTable<API_Guid, API_LibPart> foundLibParts;
 
     // Bim ids given to elements created by this request, and the walls among them.
-    std::unordered_set<GS::UniString> createdIds;
-    std::unordered_map<GS::UniString, API_Guid> createdWalls;
+    std::unordered_set<GS::Guid> createdIds;
+    std::unordered_map<GS::Guid, API_Guid> createdWalls;
     // Bim ids whose elements this request deleted; a deleted wall's openings with it.
     std::unordered_set<GS::UniString> deletedIds;
     // Host wall GUID -> Bim ids of the indexed openings it holds; built at the first wall deleted.
