@@ -11,7 +11,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -110,8 +109,8 @@ void PutBack(const Scene& scene) {
     Sim::Database& database = Sim::GetDatabase();
     const Sim::Database::GuidList slabs = database.OfType(API_SlabID);
     for (const API_Guid& guid : slabs)
-        database.Restore(guid, std::nullopt);
-    database.Restore(scene.slab, scene.saved);
+        database.Restore(guid, nullptr);
+    database.Restore(scene.slab, &scene.saved);
     ForgetOutput();
 }
 
