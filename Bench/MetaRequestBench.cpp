@@ -76,7 +76,8 @@ void BM_SetMeta(benchmark::State& state) {
     const std::vector<API_Guid> elements = BuildProject(static_cast<size_t>(state.range(0)), error);
     const std::string request = SetMetaRequest();
     std::string response;
-    const size_t peak = BenchSupport::PeakOf([&] { response = Handle(request); });
+    size_t kept = 0;
+    const size_t peak = BenchSupport::PeakOf([&] { response = Handle(request); }, kept);
     if (!error.empty() || !response.empty()) {
         state.SkipWithError(error.empty() ? ("SET-META answered " + response).c_str() : error.c_str());
         Sim::Host::Shutdown();
@@ -92,6 +93,7 @@ void BM_SetMeta(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0) * ItemsPerElement);
     state.SetComplexityN(state.range(0));
     BenchSupport::ReportPeak(state, peak);
+    BenchSupport::ReportKept(state, kept);
     Sim::Host::Shutdown();
 }
 

@@ -1,59 +1,26 @@
 // LOAD-PROJECT and UPDATE-PROJECT through the dispatcher on generated
 // projects, beside jsoncpp parsing the same document: the least any import
 // must pay.
-#include "Core/AddOnState.hpp"
-#include "Library/LibraryDownload.hpp"
-#include "Stavnik/RequestDispatcher.hpp"
-
-#include "BenchHost.hpp"
-#include "SimDatabase.hpp"
-#include "SimFixtureProject.hpp"
-#include "SimOutput.hpp"
-#include "SimUndo.hpp"
+#include "Support/GeneratedProject.hpp"
+#include "Support/PeakMemory.hpp"
 
 #include <benchmark/benchmark.h>
 #include <json/json.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <list>
 #include <string>
 
 namespace {
 
+using BenchSupport::ForgetOutput;
+using BenchSupport::Handle;
+
 const char* const Kinds[] = {"Walls", "Slabs", "Roofs", "Openings", "Objects"};
-
-void BuildProject(size_t elements) {
-    BenchSupport::StartHost();
-    AddOnGlobals() = AddOnState();
-    GS::UniString downloads;
-    if (GetDownloadFolder(downloads) != NoError) {
-        std::fprintf(stderr, "no download folder\n");
-        std::exit(1);
-    }
-    AddOnGlobals().downloadFolderPath = downloads.ToCStr(CC_UTF8).Str();
-    Sim::GenerateModel(elements);
-}
-
-std::string Handle(const std::string& request) {
-    std::string response;
-    HandleRequest(request, response, "Orvo", "1.0");
-    return response;
-}
 
 Json::Value ExportProject() {
     Json::Value document;
     Json::Reader().parse(Handle(R"({"verb":"GET-PROJECT"})"), document, false);
     return document;
-}
-
-// What the host keeps of each request would otherwise grow from one iteration to the next.
-void ForgetOutput() {
-    Sim::GetOutput().reports.clear();
-    Sim::GetOutput().windows.clear();
-    Sim::GetUndo().steps.clear();
-    Sim::GetUndo().changes.clear();
-    Sim::GetDatabase().changeCalls.clear();
 }
 
 void DeleteAllElements() {
@@ -71,39 +38,56 @@ size_t ElementCount(const Json::Value& document, const char* group) {
 }
 
 // The exported project as a LOAD-PROJECT request, the project emptied.
-std::string LoadRequest(size_t elements, Json::Value& document) {
-    BuildProject(elements);
-    document = ExportProject();
+std::string LoadRequest(size_t elements, size_t& created) {
+    BenchSupport::StartGeneratedProject(elements);
+    Json::Value document = ExportProject();
     document["verb"] = "LOAD-PROJECT";
+    created = ElementCount(document, "ElementsToCreate");
     DeleteAllElements();
     ForgetOutput();
     return Json::FastWriter().write(document);
 }
 
 void BM_LoadProject(benchmark::State& state) {
-    Json::Value document;
-    const std::string request = LoadRequest(static_cast<size_t>(state.range(0)), document);
+    size_t created = 0;
+    const std::string request = LoadRequest(static_cast<size_t>(state.range(0)), created);
+    std::string response;
+    size_t kept = 0;
+    const size_t peak = BenchSupport::PeakOf([&] { response = Handle(request); }, kept);
+    // An import that fails answers a status text; one that skips elements leaves fewer.
+    const size_t loaded = Sim::GetDatabase().Count();
+    if (!response.empty() || created == 0 || loaded != created) {
+        state.SkipWithError(("LOAD-PROJECT created " + std::to_string(loaded) + " of " +
+                             std::to_string(created) + " elements and answered " + response)
+                                .c_str());
+        Sim::Host::Shutdown();
+        return;
+    }
     for (auto _ : state) {
-        std::string response = Handle(request);
-        benchmark::DoNotOptimize(response.data());
         state.PauseTiming();
-        if (!response.empty())
-            state.SkipWithError(response.c_str());
         DeleteAllElements();
         ForgetOutput();
         state.ResumeTiming();
+        response = Handle(request);
+        benchmark::DoNotOptimize(response.data());
     }
-    state.counters["created"] = static_cast<double>(ElementCount(document, "ElementsToCreate"));
+    state.counters["created"] = static_cast<double>(created);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(request.size()));
     state.SetComplexityN(state.range(0));
+    BenchSupport::ReportPeak(state, peak);
+    BenchSupport::ReportKept(state, kept);
     Sim::Host::Shutdown();
 }
-BENCHMARK(BM_LoadProject)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_LoadProject)->Apply(BenchSupport::ProjectSizes)->Unit(benchmark::kMillisecond);
 
-void BM_LoadProject_Floor(benchmark::State& state) {
+// Parsing the request the verb is given, and its peak: what every import pays.
+void RunParseFloor(benchmark::State& state, const std::string& request, const char* group, size_t elements) {
     Json::Value document;
-    const std::string request = LoadRequest(static_cast<size_t>(state.range(0)), document);
-    Sim::Host::Shutdown();
+    const size_t peak = BenchSupport::PeakOf([&] { Json::Reader().parse(request, document, false); });
+    if (ElementCount(document, group) != elements) {
+        state.SkipWithError("the floor's request did not parse");
+        return;
+    }
     for (auto _ : state) {
         Json::Value parsed;
         Json::Reader().parse(request, parsed, false);
@@ -111,13 +95,16 @@ void BM_LoadProject_Floor(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(request.size()));
     state.SetComplexityN(state.range(0));
+    BenchSupport::ReportPeak(state, peak);
 }
-BENCHMARK(BM_LoadProject_Floor)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity();
+
+void BM_LoadProject_Floor(benchmark::State& state) {
+    size_t created = 0;
+    const std::string request = LoadRequest(static_cast<size_t>(state.range(0)), created);
+    Sim::Host::Shutdown();
+    RunParseFloor(state, request, "ElementsToCreate", created);
+}
+BENCHMARK(BM_LoadProject_Floor)->Apply(BenchSupport::ProjectSizes)->Unit(benchmark::kMillisecond);
 
 // One member of each element that the update changes, and back.
 void Change(Json::Value& element, const char* kind, double step) {
@@ -134,25 +121,30 @@ void Change(Json::Value& element, const char* kind, double step) {
     element.removeMember("objectInfo");
 }
 
-// The first `changed` elements of a 10^5-element project, as two UPDATE-PROJECT
-// requests that change them there and back.
-void UpdateRequests(size_t changed, std::string requests[2]) {
-    BuildProject(100000);
+// Every `stride`-th element of a generated project of `elements` in the
+// document's order, all kinds alike (stride 0: the first element only), as two
+// UPDATE-PROJECT requests that change them there and back; gives their number.
+size_t UpdateRequests(size_t elements, size_t stride, std::string requests[2]) {
+    BenchSupport::StartGeneratedProject(elements);
     Json::Value exported = ExportProject();
+    size_t changed = 0;
     for (int side = 0; side < 2; ++side) {
         Json::Value update = exported;
         update["verb"] = "UPDATE-PROJECT";
         Json::Value modify(Json::objectValue);
-        size_t taken = 0;
+        size_t at = 0;
+        changed = 0;
         for (const char* kind : Kinds) {
             modify[kind] = Json::Value(Json::arrayValue);
             for (const Json::Value& element : exported["ElementsToCreate"][kind]) {
-                if (taken == changed)
-                    break;
+                const bool taken = stride == 0 ? at == 0 : at % stride == 0;
+                ++at;
+                if (!taken)
+                    continue;
                 Json::Value copy = element;
                 Change(copy, kind, side == 0 ? 10.0 : 0.0);
                 modify[kind].append(copy);
-                ++taken;
+                ++changed;
             }
             update["ElementsToCreate"][kind] = Json::Value(Json::arrayValue);
         }
@@ -160,42 +152,70 @@ void UpdateRequests(size_t changed, std::string requests[2]) {
         requests[side] = Json::FastWriter().write(update);
     }
     ForgetOutput();
+    return changed;
 }
 
-void BM_UpdateProject(benchmark::State& state) {
+// The update of a project of `elements`, each request undoing the one before.
+void RunUpdate(benchmark::State& state, size_t elements, size_t stride) {
     std::string requests[2];
-    UpdateRequests(static_cast<size_t>(state.range(0)), requests);
-    size_t side = 0;
-    size_t calls = 0;
+    const size_t changed = UpdateRequests(elements, stride, requests);
+    std::string response;
+    size_t kept = 0;
+    const size_t peak = BenchSupport::PeakOf([&] { response = Handle(requests[0]); }, kept);
+    // Each changed element is one change of the host; an update that changes
+    // nothing would measure only the reading.
+    const size_t calls = Sim::GetDatabase().changeCalls.size();
+    if (!response.empty() || changed == 0 || calls != changed) {
+        state.SkipWithError(("UPDATE-PROJECT made " + std::to_string(calls) + " changes of " +
+                             std::to_string(changed) + " and answered " + response)
+                                .c_str());
+        Sim::Host::Shutdown();
+        return;
+    }
+    size_t side = 1;
     for (auto _ : state) {
-        std::string response = Handle(requests[side]);
-        benchmark::DoNotOptimize(response.data());
         state.PauseTiming();
-        if (!response.empty())
-            state.SkipWithError(response.c_str());
-        calls = Sim::GetDatabase().changeCalls.size();
         ForgetOutput();
-        side = 1 - side;
         state.ResumeTiming();
+        response = Handle(requests[side]);
+        benchmark::DoNotOptimize(response.data());
+        side = 1 - side;
     }
-    state.counters["changed"] = static_cast<double>(calls);
+    state.counters["changed"] = static_cast<double>(changed);
     state.SetComplexityN(state.range(0));
+    BenchSupport::ReportPeak(state, peak);
+    BenchSupport::ReportKept(state, kept);
     Sim::Host::Shutdown();
 }
-BENCHMARK(BM_UpdateProject)->Arg(1)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-void BM_UpdateProject_Floor(benchmark::State& state) {
+void RunUpdateFloor(benchmark::State& state, size_t elements, size_t stride) {
     std::string requests[2];
-    UpdateRequests(static_cast<size_t>(state.range(0)), requests);
+    const size_t changed = UpdateRequests(elements, stride, requests);
     Sim::Host::Shutdown();
-    for (auto _ : state) {
-        Json::Value parsed;
-        Json::Reader().parse(requests[0], parsed, false);
-        benchmark::DoNotOptimize(parsed);
-    }
+    RunParseFloor(state, requests[0], "ElementsToModify", changed);
 }
-BENCHMARK(BM_UpdateProject_Floor)->Arg(1)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// One element changed in a project of N.
+void BM_UpdateProject(benchmark::State& state) {
+    RunUpdate(state, static_cast<size_t>(state.range(0)), 0);
+}
+void BM_UpdateProject_Floor(benchmark::State& state) {
+    RunUpdateFloor(state, static_cast<size_t>(state.range(0)), 0);
+}
+
+// Every tenth element of a project of N changed: 10^4 elements of 10^5 at the largest size.
+void BM_UpdateProjectTenth(benchmark::State& state) {
+    RunUpdate(state, static_cast<size_t>(state.range(0)), 10);
+}
+void BM_UpdateProjectTenth_Floor(benchmark::State& state) {
+    RunUpdateFloor(state, static_cast<size_t>(state.range(0)), 10);
+}
 
 } // namespace
+
+BENCHMARK(BM_UpdateProject)->Apply(BenchSupport::ProjectSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateProject_Floor)->Apply(BenchSupport::ProjectSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateProjectTenth)->Apply(BenchSupport::ProjectSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateProjectTenth_Floor)->Apply(BenchSupport::ProjectSizes)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

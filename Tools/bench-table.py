@@ -3,7 +3,9 @@
 
 Reads Google Benchmark JSON files. A benchmark X/N pairs with X_Floor/N (and
 with X_Copy/N, a plain memory copy); the exponent is the growth of X's time
-between its two largest sizes; peak memory is the "peak_MiB" counter.
+between its two largest sizes; peak memory is the "peak_MiB" counter, and
+"kept_MiB" what the host still holds after a call that changes the project
+(its new elements, undo steps and report lines are in the peak too).
 """
 import json
 import math
@@ -33,6 +35,7 @@ def load(paths):
                     # CPU time: the machine's other work shows less in it than in wall time.
                     "ms": run["cpu_time"] * scale,
                     "peak": run.get("peak_MiB"),
+                    "kept": run.get("kept_MiB"),
                     "error": run.get("error_message"),
                     "aggregate": aggregate,
                 }
@@ -73,9 +76,10 @@ def main(paths):
                 "%.2f" % (run["ms"] / floor["ms"]) if floor["ms"] > 0 else "-", exponent,
                 mib(run["peak"]), mib(floor["peak"]) if suffix == "_Floor" else "-",
                 peak_ratio if suffix == "_Floor" else "-",
+                mib(run["kept"]),
                 run["error"] or floor["error"] or ""])
     header = ["verb", "size", "CPU ms", "floor CPU ms", "floor", "ratio", "exponent", "peak MiB",
-              "floor peak MiB", "peak ratio", "error"]
+              "floor peak MiB", "peak ratio", "host kept MiB", "error"]
     if not any(row[-1] for row in rows):
         header.pop()
         rows = [row[:-1] for row in rows]

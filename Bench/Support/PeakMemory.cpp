@@ -113,6 +113,18 @@ size_t PeakOf(const std::function<void()>& work) {
     return high > before ? high - before : 0;
 }
 
+size_t PeakOf(const std::function<void()>& work, size_t& kept) {
+    const size_t before = live.load();
+    const size_t bytes = PeakOf(work);
+    const size_t after = live.load();
+    kept = after > before ? after - before : 0;
+    return bytes;
+}
+
+void ReportKept(benchmark::State& state, size_t bytes) {
+    state.counters["kept_MiB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+
 void ReportPeak(benchmark::State& state, size_t bytes) {
     state.counters["peak_MiB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
 }

@@ -9,6 +9,7 @@
 #include "Core/SelectedElements.hpp"
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -52,7 +53,7 @@ StatusCode AttributeHandler::GetSelectedComposites(std::string& response) {
         entry[TypeKey] = word;
         entry[UniqueIdKey] = GuidText(item.guid);
         entry[CompositeIndexKey] = static_cast<Int32>(*fields.composite);
-        elements.append(entry);
+        elements.append(std::move(entry));
     }
 
     Json::Value reply(Json::objectValue);
@@ -60,11 +61,11 @@ StatusCode AttributeHandler::GetSelectedComposites(std::string& response) {
     if (GetAttributesJSON(reply) != StatusOk)
         return StatusAttributeError;
     reply[AttributeKeys::Layers] = Json::Value(Json::arrayValue);
-    reply[ElementsKey] = elements;
+    reply[ElementsKey] = std::move(elements);
     Json::Value platform(Json::objectValue);
     platform["lang"] = "en";
     platform["platform"] = "archicad";
-    reply[PlainIntelligentObjectKey] = platform;
+    reply[PlainIntelligentObjectKey] = std::move(platform);
     response = Json::FastWriter().write(reply);
     return StatusOk;
 }

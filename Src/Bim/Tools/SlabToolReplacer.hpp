@@ -9,6 +9,7 @@
 
 class SlabToolReplacer {
 public:
+    // The request is read where it stands: it must outlive the replacer.
     explicit SlabToolReplacer(const Json::Value& request);
     virtual ~SlabToolReplacer();
 
@@ -17,7 +18,7 @@ public:
     StatusCode Replace();
 
 private:
-    Json::Value request;
+    const Json::Value& request;
 };
 
 #endif
