@@ -6,6 +6,7 @@
 //   bits 5-6: which elements carry a Bim id before the request: none, all,
 //             every second one from the first, every second one from the second.
 // The rest is the request text as it came.
+#include "Harness/FixtureSelection.hpp"
 #include "Harness/PopulatedProject.hpp"
 #include "Harness/ProjectChecks.hpp"
 #include "Harness/ReplyChecks.hpp"
@@ -13,9 +14,7 @@
 #include "ACAPinc.h"
 #include "SimDatabase.hpp"
 #include "SimFixtureProject.hpp"
-#include "SimOutput.hpp"
 #include "SimProperties.hpp"
-#include "SimSelection.hpp"
 #include "SimUndo.hpp"
 
 #include <json/json.h>
@@ -44,50 +43,21 @@ void GiveBimId(const API_Guid& guid) {
                                    reinterpret_cast<const char*>(&bimId) + sizeof(bimId));
 }
 
-struct Shaped {
-    Sim::FixtureProject fixture;
-    std::vector<API_Guid> elements;
-    std::set<std::string> selected;
+struct Shaped : FuzzSupport::FixtureSelection {
     std::string request;
 };
 
-const API_ElemTypeID Kinds[] = {API_WallID, API_WindowID, API_DoorID, API_SlabID,
-                                API_RoofID, API_ObjectID, API_LampID, API_ColumnID};
-
 Shaped Shape(const uint8_t* data, size_t size) {
-    FuzzSupport::StartEmptyHost();
     Shaped shaped;
-    shaped.fixture = Sim::BuildFixtureProject();
-    const auto& order = Sim::GetDatabase().Order();
-    shaped.elements.assign(order.begin(), order.end());
-
+    static_cast<FuzzSupport::FixtureSelection&>(shaped) = FuzzSupport::StartFixtureProject();
     const uint8_t choice = size > 0 ? data[0] : 0;
-    size_t used = 1;
-    std::vector<API_Guid> selection;
-    const API_ElemTypeID kind = Kinds[(choice >> 2) % 8];
-    unsigned mask = 0;
-    if ((choice & 3) == 3) {
-        for (size_t i = 1; i < 3 && i < size; ++i)
-            mask |= static_cast<unsigned>(data[i]) << (8 * (i - 1));
-        used = 3;
-    }
+    const size_t used = FuzzSupport::SelectByChoice(shaped, choice, data, size);
+    const int stamping = (choice >> 5) & 3;
     for (size_t i = 0; i < shaped.elements.size(); ++i) {
-        const API_Guid& guid = shaped.elements[i];
-        const API_ElemTypeID type = Sim::GetDatabase().Find(guid)->record.header.typeID;
-        const bool take = (choice & 3) == 1 || ((choice & 3) == 2 && type == kind) ||
-                          ((choice & 3) == 3 && (mask >> (i % 16) & 1) != 0);
-        if (take) {
-            selection.push_back(guid);
-            shaped.selected.insert(APIGuidToString(guid).ToCStr().Get());
-        }
-        const int stamping = (choice >> 5) & 3;
         if (stamping == 1 || (stamping == 2 && i % 2 == 0) || (stamping == 3 && i % 2 == 1))
-            GiveBimId(guid);
+            GiveBimId(shaped.elements[i]);
     }
-    Sim::Select(selection);
-    Sim::GetUndo().steps.clear();
-    Sim::GetUndo().changes.clear();
-    Sim::GetOutput().reports.clear();
+    FuzzSupport::ForgetSetUp();
     if (size > used)
         shaped.request.assign(reinterpret_cast<const char*>(data) + used, size - used);
     return shaped;

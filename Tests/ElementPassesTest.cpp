@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <set>
 
 using namespace TestSupport;
 
@@ -309,6 +310,53 @@ TEST_F(ElementPassesTest, AnIdThatIsTakenIsNotCreatedAgain) {
     EXPECT_EQ(Sim::GetDatabase().OfType(API_WallID).size(), 1u);
     EXPECT_TRUE(WindowHas("Error: Wall not created, its Bim id is already in use: '" +
                           first["bimId"].asString() + "'"));
+}
+
+// The index knows only what the update's reading of the model found; a Bim id
+// is held by every element of the project all the same.
+TEST_F(ElementPassesTest, AnIdHeldByAnElementOfTheProjectIsNeverCreatedAgain) {
+    const struct {
+        const char* name;
+        const char* verb;
+        std::function<void(const Sim::FixtureProject&, Json::Value&)> prepare;
+    } cases[] = {
+        {"the exported document loaded into its own project", "LOAD-PROJECT",
+         [](const Sim::FixtureProject&, Json::Value&) {}},
+        {"a user data read failing while the update reads the model", "UPDATE-PROJECT",
+         [](const Sim::FixtureProject&, Json::Value& document) {
+             document = AsModify(document);
+             Sim::FailNext("ACAPI_Element_GetUserData", APIERR_GENERAL);
+         }},
+        {"the id on an element the update does not read", "UPDATE-PROJECT",
+         [](const Sim::FixtureProject& fixture, Json::Value& document) {
+             document = AsModify(document);
+             Sim::Element* straight = Sim::GetDatabase().Find(fixture.straightWall);
+             Sim::Element* curved = Sim::GetDatabase().Find(fixture.curvedWall);
+             curved->hasUserData = true;
+             curved->userData = straight->userData;
+             straight->hasUserData = false;
+             straight->userData = Sim::UserData();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        Load();
+        const std::string wall = Id(fixture.straightWall);
+        const size_t elements = Sim::GetDatabase().Count();
+        Json::Value document = exported;
+        c.prepare(fixture, document);
+        ServeLibraryParts(document,
+                          c.verb == std::string("LOAD-PROJECT") ? "ElementsToCreate" : "ElementsToModify");
+        EXPECT_EQ(Send(c.verb, document), "");
+        EXPECT_EQ(Sim::GetDatabase().Count(), elements);
+        EXPECT_TRUE(WindowHas("Error: Wall not created, its Bim id is already in use: '" + wall + "'"));
+        std::set<std::string> ids;
+        for (const API_Guid& guid : Sim::GetDatabase().Order()) {
+            const std::string id = BimIdOf(guid);
+            EXPECT_TRUE(id.empty() || ids.insert(id).second) << id;
+        }
+    }
 }
 
 TEST_F(ElementPassesTest, AModifyElementTheProjectLacksIsCreatedOnlyWhenComplete) {

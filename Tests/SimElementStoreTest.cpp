@@ -5,6 +5,7 @@
 #include "SimDatabase.hpp"
 #include "SimFaults.hpp"
 #include "SimFixtureProject.hpp"
+#include "SimStories.hpp"
 #include "SimUndo.hpp"
 
 #include "ACAPinc.h"
@@ -148,6 +149,76 @@ TEST_F(SimElementStoreTest, GeneratedModelHasTheAskedSizeOfMixedKinds) {
     for (API_ElemTypeID type :
          {API_WallID, API_WindowID, API_DoorID, API_SlabID, API_RoofID, API_ObjectID, API_LampID})
         EXPECT_GT(List(type).size(), 100u) << type;
+}
+
+TEST_F(SimElementStoreTest, AStoryTakesItsElementsWithItAndTheOthersFollowItsNumber) {
+    using Members = std::vector<API_Guid Sim::FixtureProject::*>;
+    const Members ground = {&Sim::FixtureProject::straightWall,
+                            &Sim::FixtureProject::window,
+                            &Sim::FixtureProject::door,
+                            &Sim::FixtureProject::curvedWall,
+                            &Sim::FixtureProject::curvedWallWindow,
+                            &Sim::FixtureProject::slab,
+                            &Sim::FixtureProject::column};
+    const Members upper = {&Sim::FixtureProject::planarRoof, &Sim::FixtureProject::nonPlanarRoof,
+                           &Sim::FixtureProject::object,     &Sim::FixtureProject::objectWithFills,
+                           &Sim::FixtureProject::lamp,       &Sim::FixtureProject::looseLamp};
+    const struct {
+        const char* name;
+        API_StoryCmdID action;
+        short index;
+        bool groundGone, upperGone;
+        short groundAfter, upperAfter;
+    } cases[] = {
+        {"delete the ground floor", APIStory_Delete, 0, true, false, 0, 0},
+        {"delete the upper floor", APIStory_Delete, 1, false, true, 0, 0},
+        {"delete the empty cellar", APIStory_Delete, -1, false, false, 0, 1},
+        {"insert above the ground floor", APIStory_InsAbove, 0, false, false, 0, 2},
+        {"insert below the upper floor", APIStory_InsBelow, 1, false, false, 0, 2},
+        {"insert below the ground floor", APIStory_InsBelow, 0, false, false, 0, 1},
+        {"insert above the cellar", APIStory_InsAbove, -1, false, false, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sim::Host::Reset();
+        fixture = Sim::BuildFixtureProject();
+        API_StoryCmdType command{};
+        command.action = c.action;
+        command.index = c.index;
+        ASSERT_EQ(Sim::GetStories().Run(command), NoError);
+        for (const auto* members : {&ground, &upper}) {
+            const bool gone = members == &ground ? c.groundGone : c.upperGone;
+            const short after = members == &ground ? c.groundAfter : c.upperAfter;
+            for (auto member : *members) {
+                const Sim::Element* element = Sim::GetDatabase().Find(fixture.*member);
+                EXPECT_EQ(element == nullptr, gone);
+                if (element != nullptr) {
+                    EXPECT_EQ(element->record.header.floorInd, after);
+                    EXPECT_NE(Sim::GetStories().Find(after), nullptr);
+                }
+            }
+        }
+    }
+}
+
+TEST_F(SimElementStoreTest, NoElementIsCreatedOrMovedOntoAStoryThatDoesNotExist) {
+    API_Element wall = Get(fixture.straightWall);
+    wall.header.guid = APINULLGuid;
+    wall.header.floorInd = 2;
+    EXPECT_EQ(ACAPI_Element_Create(&wall, nullptr), APIERR_BADINDEX);
+    wall.header.floorInd = 1;
+    EXPECT_EQ(ACAPI_Element_Create(&wall, nullptr), NoError);
+
+    API_Element moved = Get(fixture.straightWall);
+    API_Element mask;
+    ACAPI_ELEMENT_MASK_CLEAR(mask);
+    ACAPI_ELEMENT_MASK_SET(mask, API_Elem_Head, floorInd);
+    moved.header.floorInd = -2;
+    EXPECT_EQ(ACAPI_Element_Change(&moved, &mask, nullptr, 0, true), APIERR_BADINDEX);
+    EXPECT_EQ(Get(fixture.straightWall).header.floorInd, 0);
+    moved.header.floorInd = -1;
+    EXPECT_EQ(ACAPI_Element_Change(&moved, &mask, nullptr, 0, true), NoError);
+    EXPECT_EQ(Get(fixture.straightWall).header.floorInd, -1);
 }
 
 } // namespace

@@ -41,10 +41,14 @@ constexpr size_t CallCount = sizeof(Calls) / sizeof(Calls[0]);
 } // namespace
 
 InjectedFault TakeFault(const uint8_t*& data, size_t& size) {
+    return TakeFault(data, size, Calls, CallCount);
+}
+
+InjectedFault TakeFault(const uint8_t*& data, size_t& size, const char* const* calls, size_t count) {
     InjectedFault fault;
-    if (size == 0 || data[0] < 0x80)
+    if (size == 0 || data[0] < 0x80 || count == 0)
         return fault;
-    fault.call = Calls[(data[0] & 0x1F) % CallCount];
+    fault.call = calls[(data[0] & 0x1F) % count];
     fault.after = (data[0] >> 5) & 3;
     ++data;
     --size;

@@ -17,6 +17,8 @@ struct InjectedFault {
 };
 
 InjectedFault TakeFault(const uint8_t*& data, size_t& size);
+// The same with a table of calls of the target's own.
+InjectedFault TakeFault(const uint8_t*& data, size_t& size, const char* const* calls, size_t count);
 // Arms the fault in the simulated host built for this input.
 void Arm(const InjectedFault& fault);
 

@@ -49,10 +49,11 @@ bool SameValues(const Sim::LibPartParameter& a, const Sim::LibPartParameter& b) 
            a.texts == b.texts;
 }
 
-void CheckElement(const Sim::Element& element, const Sim::Element& before, size_t parts) {
+// What holds of every element, old or new: it stands on a story, an opening
+// in a wall, a library-part element on a loaded part, parameters of their kind.
+void CheckStanding(const Sim::Element& element, size_t parts) {
     const API_Element& record = element.record;
     const API_ElemTypeID type = record.header.typeID;
-    Check(type == before.record.header.typeID, "element changed its type");
     Check(Sim::GetStories().Find(record.header.floorInd) != nullptr,
           "element on a story that does not exist");
     if (type == API_WindowID || type == API_DoorID) {
@@ -65,10 +66,22 @@ void CheckElement(const Sim::Element& element, const Sim::Element& before, size_
         Check(libInd >= 1 && static_cast<size_t>(libInd) <= parts,
               "element of a library part that is not loaded");
     }
+    for (const Sim::LibPartParameter& p : element.params)
+        CheckParameterShape(p);
+}
+
+void CheckElement(const Sim::Element& element, const Sim::Element& before, size_t parts) {
+    Check(element.record.header.typeID == before.record.header.typeID, "element changed its type");
+    CheckStanding(element, parts);
     Check(element.params.size() == before.params.size(), "element's parameter list changed its length");
-    for (size_t i = 0; i < element.params.size(); ++i) {
+    for (size_t i = 0; i < element.params.size(); ++i)
         Check(SameShape(element.params[i], before.params[i]), "element's parameter changed its name or kind");
-        CheckParameterShape(element.params[i]);
+}
+
+void CheckBimIdUnique(const Sim::Element& element, std::set<std::string>& bimIds) {
+    if (element.hasUserData && element.userData.platformSign == GS_WIN_PLATFORM_SIGN) {
+        const std::string bimId(element.userData.bytes.begin(), element.userData.bytes.end());
+        Check(bimIds.insert(bimId).second, "two elements carry one Bim id");
     }
 }
 
@@ -92,6 +105,19 @@ void CheckToolDefaults(size_t parts) {
 }
 
 } // namespace
+
+bool SameElement(const Sim::Element& a, const Sim::Element& b) {
+    if (std::memcmp(&a.record, &b.record, sizeof(API_Element)) != 0 || a.hasUserData != b.hasUserData ||
+        a.userData.bytes != b.userData.bytes || a.params.size() != b.params.size())
+        return false;
+    for (size_t i = 0; i < a.params.size(); ++i) {
+        if (!SameValues(a.params[i], b.params[i]))
+            return false;
+    }
+    return a.polygon.coords.size() == b.polygon.coords.size() && a.polygon.pends == b.polygon.pends &&
+           (a.polygon.coords.empty() || std::memcmp(a.polygon.coords.data(), b.polygon.coords.data(),
+                                                    a.polygon.coords.size() * sizeof(API_Coord)) == 0);
+}
 
 ProjectSnapshot TakeSnapshot() {
     ProjectSnapshot snapshot;
@@ -119,14 +145,57 @@ void CheckProjectConsistent(const ProjectSnapshot& before) {
         const Sim::Element* element = database.Find(order[i]);
         Check(element != nullptr, "listed element not found");
         CheckElement(*element, before.elements[i].second, parts);
-        if (element->hasUserData && element->userData.platformSign == GS_WIN_PLATFORM_SIGN) {
-            const std::string bimId(element->userData.bytes.begin(), element->userData.bytes.end());
-            Check(bimIds.insert(bimId).second, "two elements carry one Bim id");
-        }
+        CheckBimIdUnique(*element, bimIds);
     }
     for (const Sim::ChangeRecord& change : Sim::GetUndo().changes)
         Check(change.step >= 0, "element changed outside an undo step");
     CheckToolDefaults(parts);
+}
+
+void CheckProjectSound() {
+    Sim::Database& database = Sim::GetDatabase();
+    const size_t parts = Sim::GetLibraries().parts.size();
+    std::set<std::string> bimIds;
+    for (const API_Guid& guid : database.Order()) {
+        const Sim::Element* element = database.Find(guid);
+        Check(element != nullptr, "listed element not found");
+        CheckStanding(*element, parts);
+        CheckBimIdUnique(*element, bimIds);
+    }
+    for (const Sim::ChangeRecord& change : Sim::GetUndo().changes)
+        Check(change.step >= 0, "element changed outside an undo step");
+    CheckToolDefaults(parts);
+}
+
+bool ElementsUnchanged(const ProjectSnapshot& before) {
+    Sim::Database& database = Sim::GetDatabase();
+    if (database.Count() != before.elements.size())
+        return false;
+    for (const auto& entry : before.elements) {
+        const Sim::Element* element = database.Find(entry.first);
+        if (element == nullptr || !SameElement(*element, entry.second))
+            return false;
+    }
+    return true;
+}
+
+size_t CheckUndoNames(const std::set<std::string>& names) {
+    size_t done = 0;
+    for (const Sim::UndoStep& step : Sim::GetUndo().steps) {
+        Check(names.count(step.name) == 1, "undo step of another name");
+        if (step.result == NoError)
+            ++done;
+    }
+    return done;
+}
+
+size_t CheckUndoGivesBack(const ProjectSnapshot& before, const std::set<std::string>& names) {
+    const size_t done = CheckUndoNames(names);
+    Sim::Undo& undo = Sim::GetUndo();
+    while (undo.UndoLast()) {
+    }
+    Check(ElementsUnchanged(before), "undoing the steps did not give the elements back");
+    return done;
 }
 
 void CheckUndoRestores(const ProjectSnapshot& before, size_t expectedSteps) {

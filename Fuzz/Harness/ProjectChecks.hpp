@@ -8,6 +8,8 @@
 
 #include "SimDatabase.hpp"
 
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -29,6 +31,21 @@ void CheckProjectConsistent(const ProjectSnapshot& before);
 // is not compared.
 void CheckUndoRestores(const ProjectSnapshot& before, size_t expectedSteps);
 void CheckNothingOutstanding(const ProjectSnapshot& before);
+
+// For verbs that create and delete: every element, old or new, stands on a
+// story, every opening in a wall, every library-part element on a loaded
+// part, no two carry one Bim id, every change inside an undo step.
+void CheckProjectSound();
+// One element as it was: record, polygon, user data and parameters.
+bool SameElement(const Sim::Element& a, const Sim::Element& b);
+// Every element as it was: none created or deleted, each record, polygon,
+// user data and parameter list byte for byte.
+bool ElementsUnchanged(const ProjectSnapshot& before);
+// Every undo step the request made bears one of the names; undoing them all
+// gives the elements back as they were. Gives the count of steps that ran.
+size_t CheckUndoGivesBack(const ProjectSnapshot& before, const std::set<std::string>& names);
+// Only the names, and the count of steps that ran.
+size_t CheckUndoNames(const std::set<std::string>& names);
 
 } // namespace FuzzSupport
 

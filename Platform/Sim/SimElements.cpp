@@ -1,5 +1,6 @@
 // Reading elements and element lists.
 #include "SimDatabase.hpp"
+#include "SimStories.hpp"
 #include "SimFaults.hpp"
 #include "SimParameters.hpp"
 
@@ -102,6 +103,9 @@ GSErrCode ACAPI_Element_Create(API_Element* element, API_ElementMemo* memo) {
     const API_ElemTypeID type = element->header.typeID;
     if (type <= API_ZombieElemID || type >= API_LastElemType)
         return APIERR_BADELEMENTTYPE;
+    // No element stands on a story the project lacks.
+    if (Sim::GetStories().Find(element->header.floorInd) == nullptr)
+        return APIERR_BADINDEX;
     Sim::Database& database = Sim::GetDatabase();
     if (IsOpening(type)) {
         const Sim::Element* owner = database.Find(element->window.owner);

@@ -1,9 +1,12 @@
 #include "SimStories.hpp"
+#include "SimDatabase.hpp"
 #include "SimSelectors.hpp"
 #include "ACAPinc.h"
 #include "BM.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 namespace Sim {
 
@@ -39,6 +42,38 @@ std::u16string FieldText(const GS::uchar_t* field) {
     return std::u16string(field, n);
 }
 
+// As ARCHICAD does, a story takes its elements with it (an opening goes with
+// its wall), and the elements of the stories that change their number follow
+// them. The host does this itself: nothing of it enters an undo step.
+void DeleteElementsOfStory(short index) {
+    Database& database = GetDatabase();
+    std::vector<API_Guid> gone;
+    for (const API_Guid& guid : database.Order()) {
+        const Element* element = database.Find(guid);
+        if (element->record.header.floorInd != index)
+            continue;
+        gone.push_back(guid);
+        if (element->record.header.typeID == API_WallID) {
+            for (API_ElemTypeID type : {API_WindowID, API_DoorID}) {
+                for (const API_Guid& opening : database.WallOpenings(guid, type))
+                    gone.push_back(opening);
+            }
+        }
+    }
+    for (const API_Guid& guid : gone)
+        database.Restore(guid, nullptr);
+}
+
+// Every element whose story index lies in [from, to] moves by `by`.
+void RenumberElements(int from, int to, short by) {
+    Database& database = GetDatabase();
+    for (const API_Guid& guid : database.Order()) {
+        short& floor = database.Find(guid)->record.header.floorInd;
+        if (floor >= from && floor <= to)
+            floor = static_cast<short>(floor + by);
+    }
+}
+
 } // namespace
 
 // Stories beyond the changed one, away from story 0, move one index: the
@@ -54,8 +89,13 @@ GSErrCode Stories::Run(const API_StoryCmdType& command) {
         if (stories.size() == 1)
             return APIERR_REFUSEDCMD;
         stories.erase(stories.begin() + static_cast<std::ptrdiff_t>(position));
-        if (command.index < 0)
+        DeleteElementsOfStory(command.index);
+        if (command.index < 0) {
             ++lowest;
+            RenumberElements(INT16_MIN, command.index - 1, 1);
+        } else {
+            RenumberElements(command.index + 1, INT16_MAX, -1);
+        }
         return NoError;
     case APIStory_InsAbove:
     case APIStory_InsBelow: {
@@ -64,8 +104,12 @@ GSErrCode Stories::Run(const API_StoryCmdType& command) {
         bool above = command.action == APIStory_InsAbove;
         Story added{command.elevation, command.height, FieldText(command.uName)};
         stories.insert(stories.begin() + static_cast<std::ptrdiff_t>(above ? position + 1 : position), added);
-        if ((above && command.index < 0) || (!above && command.index <= 0))
+        if ((above && command.index < 0) || (!above && command.index <= 0)) {
             --lowest;
+            RenumberElements(INT16_MIN, above ? command.index : command.index - 1, -1);
+        } else {
+            RenumberElements(above ? command.index + 1 : command.index, INT16_MAX, 1);
+        }
         return NoError;
     }
     case APIStory_Rename:

@@ -1,4 +1,5 @@
 #include "SimToolbox.hpp"
+#include "SimStories.hpp"
 #include "SimAddOn.hpp"
 #include "SimDatabase.hpp"
 #include "SimFaults.hpp"
@@ -135,6 +136,10 @@ GSErrCode ACAPI_Element_Change(API_Element* element, const API_Element* mask, co
         return APIERR_BADELEMENTTYPE;
     if (!stored->editable)
         return APIERR_NOTEDITABLE;
+    // No element stands on a story the project lacks.
+    if (ACAPI_ELEMENT_MASK_CHECK(*mask, API_Elem_Head, floorInd) &&
+        Sim::GetStories().Find(element->header.floorInd) == nullptr)
+        return APIERR_BADINDEX;
     stored = Sim::GetDatabase().Modify(element->header.guid);
     Sim::ApplyMask(stored->record, *element, *mask);
     // Of the head, only the story and the layer are the caller's to change.

@@ -3,6 +3,7 @@
 #include "Bim/Elements/GdlParamLookup.hpp"
 #include "Bim/Project/ProjectImporter.hpp"
 #include "Core/ApiErrorName.hpp"
+#include "Core/BimUserData.hpp"
 #include "Core/CommandLog.hpp"
 #include "Core/GdlParamMemo.hpp"
 #include "Core/MemoHolder.hpp"
@@ -82,10 +83,34 @@ bool SizeParameter(const Bim::BimLibraryPart& part, const char* name, double& si
 
 } // namespace
 
+// Read at the first creation, after this request's deletions: the index knows
+// only the elements the exporter reads, and a LOAD-PROJECT has none.
+bool ProjectImporter::HeldByProject(const GS::Guid& id) {
+    if (!heldIdsRead) {
+        heldIdsRead = true;
+        for (API_ElemTypeID type :
+             {API_WallID, API_SlabID, API_RoofID, API_WindowID, API_DoorID, API_ObjectID, API_LampID}) {
+            GS::Array<API_Guid> guids;
+            if (ACAPI_Element_GetElemList(type, &guids, 0, APIVarId_Generic, APINULLGuid) != NoError)
+                continue;
+            for (const API_Guid& guid : guids) {
+                API_Elem_Head head;
+                std::memset(&head, 0, sizeof(head));
+                head.guid = guid;
+                GS::Guid bimId;
+                if (GetBimUserData(head, bimId) == NoError && !bimId.IsNull())
+                    heldIds.insert(bimId);
+            }
+        }
+    }
+    return heldIds.count(id) != 0;
+}
+
 bool ProjectImporter::ClaimNewBimId(const Bim::BimElement& element, const char* kindName) {
     const bool taken = createdIds.count(element.GetBimId()) != 0 ||
                        (mode == ModeUpdate &&
-                        FindExisting(index.AllElements(), element.GetBimId().ToUniString()) != nullptr);
+                        FindExisting(index.AllElements(), element.GetBimId().ToUniString()) != nullptr) ||
+                       HeldByProject(element.GetBimId());
     if (taken)
         Log("Error: %s not created, its Bim id is already in use: '%s'", kindName, IdText(element).c_str());
     return !taken;

@@ -72,6 +72,7 @@ private:
     // Whether a Bim id may be given to a new element: not yet created by this
     // request, nor held by an element of the project.
     bool ClaimNewBimId(const Bim::BimElement& element, const char* kindName);
+    bool HeldByProject(const GS::Guid& id);
     template <class Kind>
     GSErrCode CreateOne(Kind& element, const char* kindName, GSErrCode (ProjectImporter::*create)(Kind&));
     // The element after its creation: bound to its Bim id, then its meta information.
@@ -104,6 +105,9 @@ private:
     // Bim ids given to elements created by this request, and the walls among them.
     std::unordered_set<GS::Guid> createdIds;
     std::unordered_map<GS::Guid, API_Guid> createdWalls;
+    // Bim ids the project's elements held before the first creation.
+    std::unordered_set<GS::Guid> heldIds;
+    bool heldIdsRead = false;
     // Bim ids whose elements this request deleted; a deleted wall's openings with it.
     std::unordered_set<GS::UniString> deletedIds;
     // Host wall GUID -> Bim ids of the indexed openings it holds; built at the first wall deleted.

@@ -1,0 +1,27 @@
+#include "Harness/SeedWriter.hpp"
+#include "Harness/PopulatedProject.hpp"
+
+#include <cstdlib>
+#include <fstream>
+
+namespace FuzzSupport {
+
+std::string SeedFolder() {
+    const char* folder = std::getenv("QUILLANE_FUZZ_WRITE_SEEDS");
+    return folder != nullptr ? folder : "";
+}
+
+void WriteSeed(const std::string& folder, const std::string& name, const std::string& lead,
+               const std::string& request) {
+    std::ofstream out(folder + "/" + name, std::ios::binary);
+    out << lead << request;
+    Check(out.good(), "seed not written");
+}
+
+std::string Compact(const Json::Value& value) {
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    return Json::writeString(builder, value);
+}
+
+} // namespace FuzzSupport

@@ -1,0 +1,22 @@
+// Seeds of a target written from the fixture project's own documents: a
+// target run with QUILLANE_FUZZ_WRITE_SEEDS=FOLDER writes them and ends.
+#ifndef SEEDWRITER_HPP
+#define SEEDWRITER_HPP
+
+#include <json/json.h>
+
+#include <cstdint>
+#include <string>
+
+namespace FuzzSupport {
+
+// The folder to write seeds to; empty when the run fuzzes.
+std::string SeedFolder();
+// Writes one seed: the leading bytes, then the request text.
+void WriteSeed(const std::string& folder, const std::string& name, const std::string& lead,
+               const std::string& request);
+std::string Compact(const Json::Value& value);
+
+} // namespace FuzzSupport
+
+#endif
