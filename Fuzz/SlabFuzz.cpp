@@ -310,13 +310,7 @@ void WriteSeeds(const std::string& folder) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    FuzzSupport::StartEmptyHost();
-    std::atexit(FuzzSupport::StopProject);
-    const std::string folder = FuzzSupport::SeedFolder();
-    if (!folder.empty()) {
-        WriteSeeds(folder);
-        std::exit(0);
-    }
+    FuzzSupport::StartTarget(WriteSeeds);
     return 0;
 }
 

@@ -6,6 +6,16 @@
 
 namespace FuzzSupport {
 
+void StartTarget(void (*writeSeeds)(const std::string& folder)) {
+    StartEmptyHost();
+    std::atexit(StopProject);
+    const std::string folder = SeedFolder();
+    if (!folder.empty()) {
+        writeSeeds(folder);
+        std::exit(0);
+    }
+}
+
 std::string SeedFolder() {
     const char* folder = std::getenv("QUILLANE_FUZZ_WRITE_SEEDS");
     return folder != nullptr ? folder : "";

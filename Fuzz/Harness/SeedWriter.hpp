@@ -16,6 +16,9 @@ std::string SeedFolder();
 void WriteSeed(const std::string& folder, const std::string& name, const std::string& lead,
                const std::string& request);
 std::string Compact(const Json::Value& value);
+// A target's start: the empty host its inputs begin from, stopped at exit; when
+// seeds are asked for, writes them with `writeSeeds` and ends the run.
+void StartTarget(void (*writeSeeds)(const std::string& folder));
 
 } // namespace FuzzSupport
 
