@@ -1,15 +1,13 @@
 // Fuzz target of the bridge's payload handling and of the dispatcher. The first
 // byte picks the road: the whole WM_COPYDATA payload from the browser window,
 // a request text in a well-formed envelope, or the dispatcher on its own.
-#include "Support/LinkedAddOn.hpp"
+#include "Harness/PopulatedProject.hpp"
 #include "Core/CommandLog.hpp"
 #include "Core/AddOnState.hpp"
 #include "Stavnik/RequestDispatcher.hpp"
 
 #include "SimAddOn.hpp"
 #include "SimBrowserHost.hpp"
-#include "SimDesktop.hpp"
-#include "SimDialogs.hpp"
 #include "SimHost.hpp"
 #include "SimOutput.hpp"
 #include "ACAPinc.h"
@@ -50,19 +48,7 @@ void CheckReplies() {
 
 void StartHost() {
     Sim::Host::Reset();
-    const Sim::ModuleEntries entries = TestSupport::LinkedAddOnEntries();
-    std::string error;
-    std::string folder = Sim::Host::Get().MachinePath("Add-Ons/Quillane");
-    Check(Sim::AttachAddOn(entries, folder + "/Quillane_x64_eng.so", error) && Sim::StartAddOn(error),
-          "start-up");
-    Sim::BrowserHost::Install();
-    Check(Sim::UseMenuItem(32500, 1) == NoError, "menu item");
-    Sim::PanelRecord* palette = Sim::GetDialogs().FirstPalette();
-    Check(palette != nullptr && !palette->buttons.empty(), "palette");
-    Sim::ClickButton(palette->buttons.front());
-    Sim::GetDesktop().RunPending();
-    Check(Sim::GetBrowserHost().Running() && AddOnGlobals().browserWindow != nullptr, "browser host");
-    AddOnGlobals().verboseMode = true;
+    FuzzSupport::ConnectBrowserHost();
 }
 
 } // namespace

@@ -257,13 +257,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     StartProject((choice & 2) != 0);
     const FuzzSupport::InjectedFault fault =
         FuzzSupport::TakeFault(data, size, ProjectCalls, ProjectCallCount);
-    std::string request(reinterpret_cast<const char*>(data), size);
+    const char* setVerb = (choice & 4) != 0 ? nullptr : (choice & 1) != 0 ? UpdateVerb : LoadVerb;
     Json::Value sent;
-    const bool parsed = FuzzSupport::ParseJson(request, sent);
-    if ((choice & 4) == 0 && parsed && sent.isObject()) {
-        sent["verb"] = (choice & 1) != 0 ? UpdateVerb : LoadVerb;
-        request = FuzzSupport::Compact(sent);
-    }
+    const std::string request = FuzzSupport::RequestWithVerb(data, size, setVerb, sent);
     Sim::GetStories().commands.clear();
     const FuzzSupport::ProjectSnapshot before = FuzzSupport::TakeSnapshot();
     FuzzSupport::Arm(fault);

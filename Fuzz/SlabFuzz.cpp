@@ -327,15 +327,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     FuzzSupport::ForgetSetUp();
     const FuzzSupport::InjectedFault fault = FuzzSupport::TakeFault(data, size, SlabCalls, SlabCallCount);
-    std::string request(reinterpret_cast<const char*>(data), size);
     Json::Value sent;
-    const bool parsed = FuzzSupport::ParseJson(request, sent);
-    if (const char* verb = Verbs[(choice >> 5) & 3]) {
-        if (parsed && sent.isObject()) {
-            sent["verb"] = verb;
-            request = FuzzSupport::Compact(sent);
-        }
-    }
+    const std::string request = FuzzSupport::RequestWithVerb(data, size, Verbs[(choice >> 5) & 3], sent);
     const FuzzSupport::ProjectSnapshot before = FuzzSupport::TakeSnapshot();
     FuzzSupport::Arm(fault);
     const std::string response = FuzzSupport::Exchange(request);

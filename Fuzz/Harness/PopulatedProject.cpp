@@ -41,24 +41,6 @@ void ResetAddOnState() {
     ClearLibPartCache();
 }
 
-void ConnectBrowserHost() {
-    const Sim::ModuleEntries entries = LinkedAddOnEntries();
-    std::string error;
-    const std::string folder = Sim::Host::Get().MachinePath("Add-Ons/Quillane");
-    Check(Sim::AttachAddOn(entries, folder + "/Quillane_" + std::to_string(AC_VERSION) + "_x64_eng.so",
-                           error) &&
-              Sim::StartAddOn(error),
-          "start-up");
-    Sim::BrowserHost::Install();
-    Check(Sim::UseMenuItem(32500, 1) == NoError, "menu item");
-    Sim::PanelRecord* palette = Sim::GetDialogs().FirstPalette();
-    Check(palette != nullptr && !palette->buttons.empty(), "palette");
-    Sim::ClickButton(palette->buttons.front());
-    Sim::GetDesktop().RunPending();
-    Check(Sim::GetBrowserHost().Running() && AddOnGlobals().browserWindow != nullptr, "browser host");
-    AddOnGlobals().verboseMode = true;
-}
-
 // A part that derives from another part of the libraries, and one of a
 // subtype nobody knows.
 const char* const ChairGuid = "6B9C1E52-1F44-4C3A-9D1B-2A7E5C0F9A11";
@@ -125,6 +107,24 @@ API_Guid PlaceOn(short story, API_ElemTypeID type, const char* part, const API_G
 }
 
 } // namespace
+
+void ConnectBrowserHost() {
+    const Sim::ModuleEntries entries = LinkedAddOnEntries();
+    std::string error;
+    const std::string folder = Sim::Host::Get().MachinePath("Add-Ons/Quillane");
+    Check(Sim::AttachAddOn(entries, folder + "/Quillane_" + std::to_string(AC_VERSION) + "_x64_eng.so",
+                           error) &&
+              Sim::StartAddOn(error),
+          "start-up");
+    Sim::BrowserHost::Install();
+    Check(Sim::UseMenuItem(32500, 1) == NoError, "menu item");
+    Sim::PanelRecord* palette = Sim::GetDialogs().FirstPalette();
+    Check(palette != nullptr && !palette->buttons.empty(), "palette");
+    Sim::ClickButton(palette->buttons.front());
+    Sim::GetDesktop().RunPending();
+    Check(Sim::GetBrowserHost().Running() && AddOnGlobals().browserWindow != nullptr, "browser host");
+    AddOnGlobals().verboseMode = true;
+}
 
 void StartEmptyHost() {
     Sim::Host::Shutdown();

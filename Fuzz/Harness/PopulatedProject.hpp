@@ -27,6 +27,8 @@ PopulatedProject StartPopulatedProject();
 // Drops the previous project and the add-on's state and starts a new host
 // with the add-on and the browser host connected, and nothing placed.
 void StartEmptyHost();
+// Starts the add-on in the current host and connects the browser host to it.
+void ConnectBrowserHost();
 // Drops the project before the process ends; registered with atexit once a
 // project has been built, so that it runs before the add-on's state is gone.
 void StopProject();

@@ -1,5 +1,6 @@
 #include "Harness/SeedWriter.hpp"
 #include "Harness/PopulatedProject.hpp"
+#include "Harness/ReplyChecks.hpp"
 
 #include <cstdlib>
 #include <fstream>
@@ -14,6 +15,15 @@ void StartTarget(void (*writeSeeds)(const std::string& folder)) {
         writeSeeds(folder);
         std::exit(0);
     }
+}
+
+std::string RequestWithVerb(const uint8_t* data, size_t size, const char* verb, Json::Value& sent) {
+    std::string request(reinterpret_cast<const char*>(data), size);
+    if (ParseJson(request, sent) && verb != nullptr && sent.isObject()) {
+        sent["verb"] = verb;
+        return Compact(sent);
+    }
+    return request;
 }
 
 std::string SeedFolder() {
