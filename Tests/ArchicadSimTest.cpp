@@ -128,7 +128,7 @@ TEST(ArchicadSim, ChecksItsArgumentsBeforeLoadingTheAddOn) {
         const char* onErr;
     } cases[] = {
         {"help", "--help", 0, "usage: archicad-sim-", nullptr},
-        {"help names the actions", module + "-h", 0, "@fail CALL [ERROR]", nullptr},
+        {"help names the actions", module + "-h", 0, "@fail CALL [ERROR] [NTH]", nullptr},
         {"an unknown option", module + "--bogus", 64, nullptr, "usage: archicad-sim-"},
         {"an option without its value", "--addon", 64, nullptr, "usage: archicad-sim-"},
         {"two sessions", module + "a b", 64, nullptr, "usage: archicad-sim-"},
@@ -178,6 +178,44 @@ TEST(ArchicadSim, SessionActionsMakeTheNextHostCallFail) {
     EXPECT_TRUE(Holds(run.err, "unknown action '@nothing'")) << run.err;
     EXPECT_TRUE(Holds(run.err, "ERROR 'NOT_A_CODE' is neither")) << run.err;
     EXPECT_TRUE(Holds(run.err, "quit")) << run.err;
+}
+
+// The second user data read of an export is the straight wall's before it is
+// stamped: that export fails, and the next one answers the ids of the first.
+TEST(ArchicadSim, AFailureCanBeGivenToALaterCallOfTheHostFunction) {
+    const std::string listError = "{\"status\":\"ERR\",\"message\":\"element list error\"}";
+    SessionFile session("{\"verb\":\"GET-PROJECT\"}\n"
+                        "@fail ACAPI_Element_GetUserData APIERR_GENERAL 2\n"
+                        "{\"verb\":\"GET-PROJECT\"}\n"
+                        "{\"verb\":\"GET-PROJECT\"}\n"
+                        "@fail ACAPI_Element_GetUserData APIERR_GENERAL 0\n"
+                        "@fail ACAPI_Element_GetUserData APIERR_GENERAL 2x\n"
+                        "@fail ACAPI_Element_GetUserData APIERR_GENERAL 2 3\n");
+    SplitRun run = RunSplit("--addon " + Quoted(TestSupport::ModulePath()) + " --project fixture " +
+                            Quoted(session.path));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    std::vector<std::string> lines;
+    for (size_t start = 0, end; start < run.out.size(); start = end + 1) {
+        end = run.out.find('\n', start);
+        lines.push_back(run.out.substr(start, end - start));
+    }
+    ASSERT_EQ(lines.size(), 3u) << run.out;
+    EXPECT_EQ(lines[1], Envelope("2", listError));
+    // The document of the third export is the first's: same elements under the same ids.
+    const auto elements = [](const std::string& line) {
+        const size_t begin = line.find("ElementsToCreate");
+        const size_t end = line.find("ElementsToDelete");
+        return begin == std::string::npos || end == std::string::npos ? std::string()
+                                                                      : line.substr(begin, end - begin);
+    };
+    EXPECT_NE(elements(lines[0]), "");
+    EXPECT_EQ(elements(lines[2]), elements(lines[0]));
+    EXPECT_TRUE(
+        Holds(run.err, "@fail: call 2 from now of ACAPI_Element_GetUserData fails with APIERR_GENERAL"))
+        << run.err;
+    EXPECT_TRUE(Holds(run.err, "NTH '0' is no call number")) << run.err;
+    EXPECT_TRUE(Holds(run.err, "NTH '2x' is no call number")) << run.err;
+    EXPECT_TRUE(Holds(run.err, "needs CALL, then at most ERROR and NTH")) << run.err;
 }
 
 TEST(ArchicadSim, LoadsItsDeliverableUsesTheMenuAndQuits) {
