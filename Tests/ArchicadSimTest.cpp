@@ -41,20 +41,9 @@ std::string Quoted(const std::string& path) {
     return "'" + path + "'";
 }
 
-// Standard output alone, one entry a line; standard error is dropped.
-std::vector<std::string> ReplyLines(const std::string& arguments, const std::string& input = "/dev/null") {
-    std::string command = std::string(ARCHICAD_SIM_PATH) + " --addon " + Quoted(TestSupport::ModulePath()) +
-                          " " + arguments + " <" + input + " 2>/dev/null";
+// One entry a line, without the line feeds.
+std::vector<std::string> SplitLines(const std::string& output) {
     std::vector<std::string> lines;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return lines;
-    std::string output;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-        output.append(buffer, n);
-    pclose(pipe);
     size_t start = 0;
     while (start < output.size()) {
         size_t end = output.find('\n', start);
@@ -64,6 +53,22 @@ std::vector<std::string> ReplyLines(const std::string& arguments, const std::str
         start = end + 1;
     }
     return lines;
+}
+
+// Standard output alone, one entry a line; standard error is dropped.
+std::vector<std::string> ReplyLines(const std::string& arguments, const std::string& input = "/dev/null") {
+    std::string command = std::string(ARCHICAD_SIM_PATH) + " --addon " + Quoted(TestSupport::ModulePath()) +
+                          " " + arguments + " <" + input + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return {};
+    std::string output;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+        output.append(buffer, n);
+    pclose(pipe);
+    return SplitLines(output);
 }
 
 std::string Envelope(const std::string& id, const std::string& response) {
@@ -194,11 +199,7 @@ TEST(ArchicadSim, AFailureCanBeGivenToALaterCallOfTheHostFunction) {
     SplitRun run = RunSplit("--addon " + Quoted(TestSupport::ModulePath()) + " --project fixture " +
                             Quoted(session.path));
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    std::vector<std::string> lines;
-    for (size_t start = 0, end; start < run.out.size(); start = end + 1) {
-        end = run.out.find('\n', start);
-        lines.push_back(run.out.substr(start, end - start));
-    }
+    const std::vector<std::string> lines = SplitLines(run.out);
     ASSERT_EQ(lines.size(), 3u) << run.out;
     EXPECT_EQ(lines[1], Envelope("2", listError));
     // The document of the third export is the first's: same elements under the same ids.

@@ -287,17 +287,7 @@ TEST_F(GdlParamLookupTest, OnePartPlacedManyTimesIsAskedAboutOnceAnOperation) {
 TEST_F(GdlParamLookupTest, AFailedQueryIsNotKeptForTheOtherPlacementsOfThePart) {
     Sim::FixtureProject fixture = Sim::BuildFixtureProject();
     // Two placements of a part whose parent is the fixture's chair.
-    Sim::LibPart child = Sim::GetLibraries().parts[static_cast<size_t>(fixture.chairPart) - 1];
-    child.name = u"Child Chair";
-    child.guid = GS::Guid("3C1B5A10-7E2D-4F61-9A3B-1D2C3E4F5A70");
-    child.parent = "{3C1B5A10-7E2D-4F61-9A3B-1D2C3E4F5A63}-{00000000-0000-0000-0000-000000000000}";
-    Sim::GetLibraries().parts.push_back(child);
-    const Int32 childPart = static_cast<Int32>(Sim::GetLibraries().parts.size());
-    std::vector<API_Guid> children;
-    for (int i = 0; i < 2; ++i) {
-        children.push_back(Sim::GetDatabase().Duplicate(fixture.object));
-        Sim::GetDatabase().Find(children.back())->record.object.libInd = childPart;
-    }
+    const std::vector<API_Guid> children = TestSupport::PlaceChildChairs(fixture, 2);
     const struct {
         const char* call;
         GSErrCode error;

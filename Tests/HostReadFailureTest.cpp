@@ -193,8 +193,8 @@ TEST_F(HostReadFailureTest, AnElementWhoseTypeNameTheDocumentLacksIsLeftOut) {
         if (c.localised) {
             EXPECT_EQ(walls.size(), 0u);
             EXPECT_EQ(ids.at(copy), "");
-            EXPECT_TRUE(WindowHas("Warning: Wall left out, its type name 'Wand' is not one a document takes: " +
-                                  copy));
+            EXPECT_TRUE(WindowHas(
+                "Warning: Wall left out, its type name 'Wand' is not one a document takes: " + copy));
         } else {
             ASSERT_EQ(walls.size(), 1u);
             EXPECT_EQ(walls[0]["type"], "Wall");
