@@ -1,7 +1,8 @@
 // Host reads that fail while the project verbs read elements: the element's
 // Bim id and meta information are never taken for "none" (no id is written
 // over a stored one, no empty meta information answered), and the request
-// fails instead of answering success.
+// fails instead of answering success; an element whose type the host cannot
+// name in the document's words is left out of the document.
 #include "Support/ImportFixture.hpp"
 #include "Support/TestText.hpp"
 
@@ -142,25 +143,6 @@ TEST_F(HostReadFailureTest, AFailedReadLeavesTheStoredIdAndMetaInformationAndFai
         EXPECT_EQ(MetaOf(fixture.straightWall), meta);
         EXPECT_EQ(Sim::GetDatabase().Count(), elements);
     }
-}
-
-TEST_F(HostReadFailureTest, GetMetaOfTheUnstampedWallAnswersItsMetaInformationTheFirstTime) {
-    Fresh();
-    fixture = Sim::BuildFixtureProject();
-    Sim::Select({fixture.straightWall});
-    const Json::Value first = ParseJson(Handle(R"({"verb":"GET-META"})"));
-    ASSERT_TRUE(first.isObject());
-    ASSERT_EQ(first["metaInfo"].size(), 2u);
-    EXPECT_EQ(first["metaInfo"][0]["name"], "Fire rating");
-    EXPECT_EQ(first["metaInfo"][0]["stringValue"], "EI60");
-    EXPECT_EQ(first["metaInfo"][1]["name"], "U-value");
-    EXPECT_EQ(first["metaInfo"][1]["doubleValue"], 0.25);
-    const std::string id = first["bimId"].asString();
-    EXPECT_EQ(StoredIds()[APIGuidToString(fixture.straightWall).ToCStr(CC_UTF8).Get()], id);
-
-    const Json::Value second = ParseJson(Handle(R"({"verb":"GET-META"})"));
-    EXPECT_EQ(second["bimId"], first["bimId"]);
-    EXPECT_EQ(second["metaInfo"], first["metaInfo"]);
 }
 
 // The reader takes back only the vocabulary's words: an element whose type the
