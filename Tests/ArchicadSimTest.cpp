@@ -41,20 +41,9 @@ std::string Quoted(const std::string& path) {
     return "'" + path + "'";
 }
 
-// Standard output alone, one entry a line; standard error is dropped.
-std::vector<std::string> ReplyLines(const std::string& arguments, const std::string& input = "/dev/null") {
-    std::string command = std::string(ARCHICAD_SIM_PATH) + " --addon " + Quoted(TestSupport::ModulePath()) +
-                          " " + arguments + " <" + input + " 2>/dev/null";
+// One entry a line, without the line feeds.
+std::vector<std::string> SplitLines(const std::string& output) {
     std::vector<std::string> lines;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return lines;
-    std::string output;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-        output.append(buffer, n);
-    pclose(pipe);
     size_t start = 0;
     while (start < output.size()) {
         size_t end = output.find('\n', start);
@@ -64,6 +53,22 @@ std::vector<std::string> ReplyLines(const std::string& arguments, const std::str
         start = end + 1;
     }
     return lines;
+}
+
+// Standard output alone, one entry a line; standard error is dropped.
+std::vector<std::string> ReplyLines(const std::string& arguments, const std::string& input = "/dev/null") {
+    std::string command = std::string(ARCHICAD_SIM_PATH) + " --addon " + Quoted(TestSupport::ModulePath()) +
+                          " " + arguments + " <" + input + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return {};
+    std::string output;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+        output.append(buffer, n);
+    pclose(pipe);
+    return SplitLines(output);
 }
 
 std::string Envelope(const std::string& id, const std::string& response) {
@@ -128,7 +133,7 @@ TEST(ArchicadSim, ChecksItsArgumentsBeforeLoadingTheAddOn) {
         const char* onErr;
     } cases[] = {
         {"help", "--help", 0, "usage: archicad-sim-", nullptr},
-        {"help names the actions", module + "-h", 0, "@fail CALL [ERROR]", nullptr},
+        {"help names the actions", module + "-h", 0, "@fail CALL [ERROR] [NTH]", nullptr},
         {"an unknown option", module + "--bogus", 64, nullptr, "usage: archicad-sim-"},
         {"an option without its value", "--addon", 64, nullptr, "usage: archicad-sim-"},
         {"two sessions", module + "a b", 64, nullptr, "usage: archicad-sim-"},
@@ -178,6 +183,40 @@ TEST(ArchicadSim, SessionActionsMakeTheNextHostCallFail) {
     EXPECT_TRUE(Holds(run.err, "unknown action '@nothing'")) << run.err;
     EXPECT_TRUE(Holds(run.err, "ERROR 'NOT_A_CODE' is neither")) << run.err;
     EXPECT_TRUE(Holds(run.err, "quit")) << run.err;
+}
+
+// The second user data read of an export is the straight wall's before it is
+// stamped: that export fails, and the next one answers the ids of the first.
+TEST(ArchicadSim, AFailureCanBeGivenToALaterCallOfTheHostFunction) {
+    const std::string listError = "{\"status\":\"ERR\",\"message\":\"element list error\"}";
+    SessionFile session("{\"verb\":\"GET-PROJECT\"}\n"
+                        "@fail ACAPI_Element_GetUserData APIERR_GENERAL 2\n"
+                        "{\"verb\":\"GET-PROJECT\"}\n"
+                        "{\"verb\":\"GET-PROJECT\"}\n"
+                        "@fail ACAPI_Element_GetUserData APIERR_GENERAL 0\n"
+                        "@fail ACAPI_Element_GetUserData APIERR_GENERAL 2x\n"
+                        "@fail ACAPI_Element_GetUserData APIERR_GENERAL 2 3\n");
+    SplitRun run = RunSplit("--addon " + Quoted(TestSupport::ModulePath()) + " --project fixture " +
+                            Quoted(session.path));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<std::string> lines = SplitLines(run.out);
+    ASSERT_EQ(lines.size(), 3u) << run.out;
+    EXPECT_EQ(lines[1], Envelope("2", listError));
+    // The document of the third export is the first's: same elements under the same ids.
+    const auto elements = [](const std::string& line) {
+        const size_t begin = line.find("ElementsToCreate");
+        const size_t end = line.find("ElementsToDelete");
+        return begin == std::string::npos || end == std::string::npos ? std::string()
+                                                                      : line.substr(begin, end - begin);
+    };
+    EXPECT_NE(elements(lines[0]), "");
+    EXPECT_EQ(elements(lines[2]), elements(lines[0]));
+    EXPECT_TRUE(
+        Holds(run.err, "@fail: call 2 from now of ACAPI_Element_GetUserData fails with APIERR_GENERAL"))
+        << run.err;
+    EXPECT_TRUE(Holds(run.err, "NTH '0' is no call number")) << run.err;
+    EXPECT_TRUE(Holds(run.err, "NTH '2x' is no call number")) << run.err;
+    EXPECT_TRUE(Holds(run.err, "needs CALL, then at most ERROR and NTH")) << run.err;
 }
 
 TEST(ArchicadSim, LoadsItsDeliverableUsesTheMenuAndQuits) {

@@ -243,15 +243,7 @@ TEST_F(BimElementOpeningTest, HostOpeningsAndObjectsNeedTheirLibraryPart) {
 
 TEST_F(BimElementOpeningTest, PlacedPartOfAKnownParentNamesIt) {
     Sim::FixtureProject fixture = Sim::BuildFixtureProject();
-    // A part that derives from the fixture's chair.
-    Sim::LibPart child = Sim::GetLibraries().parts[static_cast<size_t>(fixture.chairPart) - 1];
-    child.name = u"Child Chair";
-    child.guid = GS::Guid("3C1B5A10-7E2D-4F61-9A3B-1D2C3E4F5A70");
-    child.parent = "{3C1B5A10-7E2D-4F61-9A3B-1D2C3E4F5A63}-{00000000-0000-0000-0000-000000000000}";
-    Sim::GetLibraries().parts.push_back(child);
-    API_Guid placed = Sim::GetDatabase().Duplicate(fixture.object);
-    Sim::GetDatabase().Find(placed)->record.object.libInd =
-        static_cast<Int32>(Sim::GetLibraries().parts.size());
+    const API_Guid placed = TestSupport::PlaceChildChairs(fixture, 1).front();
     Bim::BimElementObject object;
     object.SetFromApi(Host(placed));
     EXPECT_TRUE(object.IsLinked());

@@ -241,13 +241,35 @@ TEST_F(BimElementTest, FailedUserDataWriteLeavesIdAndStateAlone) {
     EXPECT_EQ(stored, GS::Guid(SomeId));
 }
 
-TEST_F(BimElementTest, FailedUserDataReadKeepsTheElementWithoutId) {
+// Only the host's "no user data" answer means there is none.
+TEST_F(BimElementTest, AFailedUserDataReadIsKeptAndNoIdIsWrittenOverTheStoredOne) {
     API_Elem_Head head = HostHead(API_WallID);
     ASSERT_EQ(SetBimUserData(head, GS::Guid(SomeId)), NoError);
-    Sim::FailNext("ACAPI_Element_GetUserData", APIERR_GENERAL, 1, 1);
+    Sim::FailNext("ACAPI_Element_GetUserData", APIERR_GENERAL);
     Bim::BimElement read(head);
+    EXPECT_EQ(read.GetReadError(), APIERR_GENERAL);
     EXPECT_TRUE(read.GetBimId().IsNull());
     EXPECT_EQ(read.GetGuidState(), Bim::GuidUnknown);
+    EXPECT_EQ(Bim::BimElement(head).GetReadError(), NoError);
+
+    const struct {
+        GSErrCode answer;
+        GSErrCode result;
+        bool kept;
+    } cases[] = {{APIERR_GENERAL, APIERR_GENERAL, true},
+                 {APIERR_BADID, APIERR_BADID, true},
+                 {APIERR_NOUSERDATA, NoError, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        ASSERT_EQ(SetBimUserData(head, GS::Guid(SomeId)), NoError);
+        Bim::BimElement element(head);
+        Sim::FailNext("ACAPI_Element_GetUserData", c.answer);
+        EXPECT_EQ(element.EnsureBimId(), c.result);
+        GS::Guid stored;
+        ASSERT_EQ(GetBimUserData(head, stored), NoError);
+        EXPECT_EQ(stored == GS::Guid(SomeId), c.kept);
+        EXPECT_EQ(element.GetBimId(), c.kept ? GS::Guid(SomeId) : stored);
+    }
 }
 
 TEST_F(BimElementTest, ElementTheAddOnCreatesKeepsItsId) {

@@ -93,6 +93,18 @@ TEST_F(BimProjectInfoTest, TheWrittenHeaderReadsBackAndTheTimestampIsUniversalTi
     EXPECT_EQ(read.FromJson(document), StatusOk);
     EXPECT_EQ(read.GetPlatform(), Bim::PlatformArchicad);
     EXPECT_EQ(Text(read.GetTimestamp()), "2018-03-03T09:05:07.789Z");
+    // Milliseconds in three digits, as ISO 8601 readers take the field.
+    const struct {
+        UInt64 ticks;
+        const char* text;
+    } fractions[] = {{57, "2018-03-03T09:05:07.057Z"},
+                     {1000, "2018-03-03T09:05:07.000Z"},
+                     {2005, "2018-03-03T09:05:07.005Z"},
+                     {999, "2018-03-03T09:05:07.999Z"}};
+    for (const auto& f : fractions) {
+        Sim::GetClock().fixedTicks = f.ticks;
+        EXPECT_EQ(Text(MakeTimestamp()), f.text) << f.ticks;
+    }
     EXPECT_EQ(CompactJson(MakeEmptyElementGroups()),
               "{\"Objects\":[],\"Openings\":[],\"Roofs\":[],\"Slabs\":[],\"Walls\":[]}\n");
 }

@@ -322,11 +322,6 @@ TEST_F(ElementPassesTest, AnIdHeldByAnElementOfTheProjectIsNeverCreatedAgain) {
     } cases[] = {
         {"the exported document loaded into its own project", "LOAD-PROJECT",
          [](const Sim::FixtureProject&, Json::Value&) {}},
-        {"a user data read failing while the update reads the model", "UPDATE-PROJECT",
-         [](const Sim::FixtureProject&, Json::Value& document) {
-             document = AsModify(document);
-             Sim::FailNext("ACAPI_Element_GetUserData", APIERR_GENERAL);
-         }},
         {"the id on an element the update does not read", "UPDATE-PROJECT",
          [](const Sim::FixtureProject& fixture, Json::Value& document) {
              document = AsModify(document);

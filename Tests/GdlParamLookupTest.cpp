@@ -282,6 +282,41 @@ TEST_F(GdlParamLookupTest, OnePartPlacedManyTimesIsAskedAboutOnceAnOperation) {
     EXPECT_EQ(Sim::CallCount("CLPS") - checks, 6);
 }
 
+// A failed query is no answer about the part: the next placement asks again,
+// while the host's "not found" and "not a subtype" stand for all of them.
+TEST_F(GdlParamLookupTest, AFailedQueryIsNotKeptForTheOtherPlacementsOfThePart) {
+    Sim::FixtureProject fixture = Sim::BuildFixtureProject();
+    // Two placements of a part whose parent is the fixture's chair.
+    const std::vector<API_Guid> children = TestSupport::PlaceChildChairs(fixture, 2);
+    const struct {
+        const char* call;
+        GSErrCode error;
+        std::vector<API_Guid> placements;
+        bool firstLinked;
+        const char* firstParent;
+        bool secondLinked;
+        const char* secondParent;
+    } cases[] = {
+        {"CLPS", APIERR_GENERAL, {fixture.object, fixture.objectWithFills}, false, "", true, ""},
+        {"CLPS", APIERR_NOTSUBTYPEOF, {fixture.object, fixture.objectWithFills}, false, "", false, ""},
+        {"ACAPI_LibPart_Search", APIERR_GENERAL, children, true, "", true, "Fixture Chair"},
+        {"ACAPI_LibPart_Search", APIERR_BADNAME, children, true, "", true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.call) + " " + std::to_string(c.error));
+        Bim::LibPartLookupCache cache;
+        Sim::FailNext(c.call, c.error);
+        Bim::BimElementObject first;
+        first.SetFromApi(TestSupport::HostElement(c.placements[0]), &cache);
+        Bim::BimElementObject second;
+        second.SetFromApi(TestSupport::HostElement(c.placements[1]), &cache);
+        EXPECT_EQ(first.IsLinked(), c.firstLinked);
+        EXPECT_EQ(first.GetKindData().libraryPart.parent, GS::UniString(c.firstParent));
+        EXPECT_EQ(second.IsLinked(), c.secondLinked);
+        EXPECT_EQ(second.GetKindData().libraryPart.parent, GS::UniString(c.secondParent));
+    }
+}
+
 TEST_F(GdlParamLookupTest, FindingAPartByItsMainGuid) {
     Sim::FixtureProject fixture = Sim::BuildFixtureProject();
     GS::UniString name = "stale";

@@ -152,6 +152,21 @@ TEST_F(MetaRequestsTest, GetMetaOfAnUnstampedElementStoresAnIdAndAnswersIt) {
     EXPECT_EQ(StoredId(fixture.door), "");
 }
 
+// Stamped just now, it may have had meta information all along.
+TEST_F(MetaRequestsTest, GetMetaOfTheUnstampedWallAnswersItsMetaInformationTheFirstTime) {
+    Sim::Select({fixture.straightWall});
+    const Json::Value first = ParseJson(Handle(R"({"verb":"GET-META"})"));
+    ASSERT_EQ(first["metaInfo"].size(), 2u);
+    EXPECT_EQ(first["metaInfo"][0]["name"], "Fire rating");
+    EXPECT_EQ(first["metaInfo"][0]["stringValue"], "EI60");
+    EXPECT_EQ(first["metaInfo"][1]["name"], "U-value");
+    EXPECT_EQ(first["metaInfo"][1]["doubleValue"], 0.25);
+    EXPECT_EQ(first["bimId"].asString(), StoredId(fixture.straightWall));
+    const Json::Value second = ParseJson(Handle(R"({"verb":"GET-META"})"));
+    EXPECT_EQ(second["bimId"], first["bimId"]);
+    EXPECT_EQ(second["metaInfo"], first["metaInfo"]);
+}
+
 TEST_F(MetaRequestsTest, SetMetaWritesEverySelectedSupportedElement) {
     StampWall();
     Sim::Select({fixture.straightWall, fixture.window, fixture.column, fixture.curvedWall});

@@ -301,6 +301,11 @@ GSErrCode GetElemTypeNameHandler(void* par1, void* par2, void*, void*) {
                   {API_LampID, "Lamp"},     {API_SlabID, "Slab"},     {API_RoofID, "Roof"},
                   {API_MeshID, "Mesh"},     {API_ShellID, "Shell"}};
     Int32 type = static_cast<Int32>(reinterpret_cast<GSIntPtr>(par1));
+    auto localised = GetLibraries().typeNames.find(type);
+    if (localised != GetLibraries().typeNames.end()) {
+        *static_cast<GS::UniString*>(par2) = GS::UniString(localised->second);
+        return NoError;
+    }
     for (const auto& entry : kNames) {
         if (entry.type == type) {
             *static_cast<GS::UniString*>(par2) = GS::UniString(entry.name, CC_UTF8);

@@ -55,6 +55,9 @@ public:
     std::vector<LibPart> parts;
     // How often the parts were read from the folders.
     int loadCount = 0;
+    // Names of element types by type id as a localised host gives them, in
+    // place of the English ones.
+    std::unordered_map<Int32, std::u16string> typeNames;
 
     // Reads the part files of every listed folder afresh.
     void Load();

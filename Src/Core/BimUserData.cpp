@@ -5,10 +5,32 @@
 
 #include <cstring>
 
-bool HasBimUserData(const API_Elem_Head& elemHead) {
+namespace {
+
+// The element's user data record; the handle is the caller's to release.
+GSErrCode ReadUserData(const API_Elem_Head& elemHead, API_ElementUserData& userData) {
     API_Elem_Head head = elemHead;
-    API_ElementUserData userData = {};
-    GSErrCode err = ACAPI_Element_GetUserData(&head, &userData);
+    userData = {};
+    return ACAPI_Element_GetUserData(&head, &userData);
+}
+
+// Data shorter than a GUID is no Bim id; reading it would run past its end.
+GSErrCode CopyBimId(const API_ElementUserData& userData, const HandleHolder& data, GS::Guid& bimId) {
+    if (userData.dataVersion != BimUserDataVersion)
+        return NoError;
+    if (data.Size() < BimUserDataSize) {
+        Log("Error: BimUserData is too short: %d bytes", static_cast<int>(data.Size()));
+        return APIERR_GENERAL;
+    }
+    std::memcpy(&bimId, *data.Get(), BimUserDataSize);
+    return NoError;
+}
+
+} // namespace
+
+bool HasBimUserData(const API_Elem_Head& elemHead) {
+    API_ElementUserData userData;
+    GSErrCode err = ReadUserData(elemHead, userData);
     HandleHolder data(userData.dataHdl);
     if (err == APIERR_NOUSERDATA)
         return false;
@@ -19,14 +41,30 @@ bool HasBimUserData(const API_Elem_Head& elemHead) {
     return data.Size() != 0;
 }
 
+GSErrCode ReadStoredBimId(const API_Elem_Head& elemHead, GS::Guid& bimId) {
+    bimId = GS::NULLGuid;
+    API_ElementUserData userData;
+    GSErrCode err = ReadUserData(elemHead, userData);
+    HandleHolder data(userData.dataHdl);
+    // Only the host's own answer means that there is none.
+    if (err == APIERR_NOUSERDATA)
+        return NoError;
+    if (err != NoError) {
+        Log("Error: ACAPI_Element_GetUserData: #%s", ApiErrorName(err));
+        return err;
+    }
+    if (data.Size() == 0)
+        return NoError;
+    return CopyBimId(userData, data, bimId);
+}
+
 GSErrCode GetBimUserData(const API_Elem_Head& elemHead, GS::Guid& bimId) {
     bimId = GS::NULLGuid;
-    API_Elem_Head head = elemHead;
-    API_ElementUserData userData = {};
-    GSErrCode err = ACAPI_Element_GetUserData(&head, &userData);
+    API_ElementUserData userData;
+    GSErrCode err = ReadUserData(elemHead, userData);
     HandleHolder data(userData.dataHdl);
     if (err == APIERR_NOUSERDATA) {
-        DebugLog("Debug: Element hasn't BimUserData #%s", APIGuidToString(head.guid).ToCStr().Get());
+        DebugLog("Debug: Element hasn't BimUserData #%s", APIGuidToString(elemHead.guid).ToCStr().Get());
         return APIERR_NOUSERDATA;
     }
     if (err != NoError) {
@@ -37,15 +75,7 @@ GSErrCode GetBimUserData(const API_Elem_Head& elemHead, GS::Guid& bimId) {
         Log("Error: Element hasn't BimUserData");
         return APIERR_GENERAL;
     }
-    if (userData.dataVersion == BimUserDataVersion) {
-        // Data shorter than a GUID is no Bim id; reading it would run past its end.
-        if (data.Size() < BimUserDataSize) {
-            Log("Error: BimUserData is too short: %d bytes", static_cast<int>(data.Size()));
-            return APIERR_GENERAL;
-        }
-        std::memcpy(&bimId, *data.Get(), BimUserDataSize);
-    }
-    return NoError;
+    return CopyBimId(userData, data, bimId);
 }
 
 GSErrCode SetBimUserData(const API_Elem_Head& elemHead, const GS::Guid& bimId) {

@@ -3,8 +3,12 @@
 #define HOSTELEMENT_HPP
 
 #include "ACAPinc.h"
+#include "SimDatabase.hpp"
+#include "SimFixtureProject.hpp"
+#include "SimLibraries.hpp"
 
 #include <cstring>
+#include <vector>
 
 namespace TestSupport {
 
@@ -17,6 +21,23 @@ inline API_Element HostElement(const API_Guid& guid) {
         std::memset(&element, 0, sizeof(element));
     }
     return element;
+}
+
+// Adds a part "Child Chair" that derives from the fixture's chair, and places
+// it `count` times where the fixture's first object stands.
+inline std::vector<API_Guid> PlaceChildChairs(const Sim::FixtureProject& fixture, size_t count) {
+    Sim::LibPart child = Sim::GetLibraries().parts[static_cast<size_t>(fixture.chairPart) - 1];
+    child.name = u"Child Chair";
+    child.guid = GS::Guid("3C1B5A10-7E2D-4F61-9A3B-1D2C3E4F5A70");
+    child.parent = "{3C1B5A10-7E2D-4F61-9A3B-1D2C3E4F5A63}-{00000000-0000-0000-0000-000000000000}";
+    Sim::GetLibraries().parts.push_back(child);
+    const Int32 libInd = static_cast<Int32>(Sim::GetLibraries().parts.size());
+    std::vector<API_Guid> placed;
+    for (size_t i = 0; i < count; ++i) {
+        placed.push_back(Sim::GetDatabase().Duplicate(fixture.object));
+        Sim::GetDatabase().Find(placed.back())->record.object.libInd = libInd;
+    }
+    return placed;
 }
 
 } // namespace TestSupport

@@ -34,21 +34,39 @@ bool ReadErrorCode(const std::string& text, GSErrCode& code) {
     return true;
 }
 
+// Which call from now on fails: 1 for the next one, in decimal.
+bool ReadCallNumber(const std::string& text, int& nth) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    errno = 0;
+    long long value = std::strtoll(text.c_str(), nullptr, 10);
+    if (errno != 0 || value < 1 || value > INT32_MAX)
+        return false;
+    nth = static_cast<int>(value);
+    return true;
+}
+
 bool Fail(const Arguments& arguments, std::string& outcome) {
-    if (arguments.empty() || arguments.size() > 2) {
-        outcome = "needs CALL and at most one ERROR";
+    if (arguments.empty() || arguments.size() > 3) {
+        outcome = "needs CALL, then at most ERROR and NTH";
         return false;
     }
-    const std::string errorText = arguments.size() == 2 ? arguments[1] : "APIERR_GENERAL";
+    const std::string errorText = arguments.size() >= 2 ? arguments[1] : "APIERR_GENERAL";
     GSErrCode error = 0;
     if (!ReadErrorCode(errorText, error) || error == 0) {
         outcome = "ERROR '" + errorText + "' is neither an APIERR_ name nor a non-zero 32-bit number";
         return false;
     }
-    Sim::FailNext(arguments[0], error);
+    int nth = 1;
+    if (arguments.size() == 3 && !ReadCallNumber(arguments[2], nth)) {
+        outcome = "NTH '" + arguments[2] + "' is no call number from 1 to 2147483647";
+        return false;
+    }
+    Sim::FailNext(arguments[0], error, 1, nth - 1);
     char code[16];
     std::snprintf(code, sizeof(code), "0x%08X", static_cast<unsigned>(error));
-    outcome = "the next call of " + arguments[0] + " fails with " + errorText + " (" + code + ")";
+    const std::string which = nth == 1 ? "the next call" : "call " + std::to_string(nth) + " from now";
+    outcome = which + " of " + arguments[0] + " fails with " + errorText + " (" + code + ")";
     return true;
 }
 
@@ -65,9 +83,9 @@ const SessionAction Actions[] = {
      "selects every element, the elements of one type (Wall, Slab, Floor, Ceiling, Roof, Door, Window, "
      "Object, Lamp; any letter case), adds the element carrying the Bim id, or empties the selection",
      SelectAction},
-    {"fail", "@fail CALL [ERROR]",
-     "the next call of the host function CALL fails with ERROR (an APIERR_ name or a number; "
-     "APIERR_GENERAL without it)",
+    {"fail", "@fail CALL [ERROR] [NTH]",
+     "the next call of the host function CALL, or its NTH call from now (1 the next), fails with ERROR "
+     "(an APIERR_ name or a number; APIERR_GENERAL without it)",
      Fail},
     {"move", "@move DX DY", "moves the selected elements by DX and DY millimetres", MoveAction},
     {"rotate", "@rotate DEGREES X Y",

@@ -40,6 +40,15 @@ const GS::UniString* TypeWordTexts() {
     return texts.words;
 }
 
+const TypeWord* FindTypeWord(const GS::UniString& type) {
+    const GS::UniString* words = TypeWordTexts();
+    for (size_t i = 0; i < TypeWordCount; ++i) {
+        if (type.IsEqual(words[i], GS::CaseInsensitive))
+            return &TypeWords[i];
+    }
+    return nullptr;
+}
+
 API_Elem_Head ZeroHead() {
     API_Elem_Head zero;
     std::memset(&zero, 0, sizeof(zero));
@@ -78,9 +87,10 @@ UInt32 BimElement::KindFromTypeId(API_ElemTypeID typeId) {
 void BimElement::SetHead(const API_Elem_Head& newHead) {
     head = newHead;
     kind = KindFromTypeId(head.typeID);
-    ReadBimId(false);
     metaInfo.Clear();
-    GetMetaInfoProperties(head.guid, metaInfo);
+    readError = ReadBimId(false);
+    if (readError == NoError)
+        readError = GetMetaInfoProperties(head.guid, metaInfo);
 }
 
 StatusCode BimElement::FromJson(const Json::Value& object) {
@@ -92,18 +102,11 @@ StatusCode BimElement::FromJson(const Json::Value& object) {
         return status;
     if (StatusCode status = GetJsonGuid(object, ElementKeys::BimId, bimId, true))
         return status;
-    bool known = false;
-    const GS::UniString* words = TypeWordTexts();
-    for (size_t i = 0; i < TypeWordCount; ++i) {
-        if (type.IsEqual(words[i], GS::CaseInsensitive)) {
-            kind = TypeWords[i].kind;
-            head.typeID = TypeWords[i].typeId;
-            known = true;
-            break;
-        }
-    }
-    if (!known)
+    const TypeWord* word = FindTypeWord(type);
+    if (word == nullptr)
         return StatusJsonFormatError;
+    kind = word->kind;
+    head.typeID = word->typeId;
 
     const Json::Value& infos = object[ElementKeys::MetaInfo];
     if (infos.isNull() || infos.isString() || infos.isNumeric())
@@ -124,26 +127,31 @@ StatusCode BimElement::FromJson(const Json::Value& object) {
     return StatusOk;
 }
 
-void BimElement::ToJson(Json::Value& object) const {
+bool BimElement::IsTypeWord(const GS::UniString& type) {
+    return FindTypeWord(type) != nullptr;
+}
+
+void BimElement::ToJson(Json::Value& object, const char* typeName) const {
     object = Json::Value();
-    object[ElementKeys::Type] = GetTypeName(head.typeID).ToCStr(CC_UTF8).Str();
+    if (typeName != nullptr)
+        object[ElementKeys::Type] = typeName;
+    else
+        object[ElementKeys::Type] = GetTypeName(head.typeID).ToCStr(CC_UTF8).Str();
     object[ElementKeys::BimId] = bimId.ToUniString().ToCStr(CC_UTF8).Str();
     object[ElementKeys::MetaInfo] = MetaInfoToJson(metaInfo);
 }
 
 GSErrCode BimElement::ReadBimId(bool generate) {
-    if (HasBimUserData(head)) {
-        GS::Guid stored;
-        if (GetBimUserData(head, stored) != NoError)
-            return NoError;
-        if (!stored.IsNull()) {
-            bimId = stored;
-            guidState = GuidRead;
-            return NoError;
-        }
-        // A stored null id is no id: an export must not write an element that no
-        // reader takes back.
+    GS::Guid stored;
+    if (GSErrCode err = ReadStoredBimId(head, stored))
+        return err;
+    if (!stored.IsNull()) {
+        bimId = stored;
+        guidState = GuidRead;
+        return NoError;
     }
+    // A stored null id is no id: an export must not write an element that no
+    // reader takes back.
     return generate ? GenerateBimId() : NoError;
 }
 

@@ -37,7 +37,8 @@ class BimElement {
 public:
     BimElement();
     explicit BimElement(UInt32 kind);
-    // From a host element: its kind, stored Bim id (none generated) and meta information.
+    // From a host element: its kind, stored Bim id (none generated) and meta
+    // information; a failed read is kept in GetReadError.
     explicit BimElement(const API_Elem_Head& head);
 
     static UInt32 KindFromTypeId(API_ElemTypeID typeId);
@@ -46,8 +47,12 @@ public:
 
     // "type" and "bimId" are always required.
     StatusCode FromJson(const Json::Value& object);
-    void ToJson(Json::Value& object) const;
+    // "type" is the given UTF-8 name, else the host's name of the element's type.
+    void ToJson(Json::Value& object, const char* typeName = nullptr) const;
+    // Whether the reader takes the text as a "type".
+    static bool IsTypeWord(const GS::UniString& type);
 
+    // A failed user data read is returned, and no id is generated over the stored one.
     GSErrCode ReadBimId(bool generate);
     GSErrCode EnsureBimId() { return ReadBimId(true); }
     GSErrCode GenerateBimId();
@@ -62,6 +67,8 @@ public:
     UInt32 GetKind() const { return kind; }
     UInt32 GetGuidState() const { return guidState; }
     bool IsLinked() const { return linked; }
+    // The first failed host read of SetHead: the element's id or meta information is unknown.
+    GSErrCode GetReadError() const { return readError; }
     const GS::Array<BimMetaInfo>& GetMetaInfos() const { return metaInfo; }
     // The request's element this one was read from; the request outlives it.
     const Json::Value& GetJson() const { return json ? *json : Json::Value::nullSingleton(); }
@@ -76,6 +83,7 @@ protected:
     bool linked = false;
     GS::Array<BimMetaInfo> metaInfo;
     const Json::Value* json = nullptr;
+    GSErrCode readError = NoError;
 };
 
 } // namespace Bim

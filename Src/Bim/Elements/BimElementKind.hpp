@@ -19,7 +19,8 @@ public:
     explicit BimElementKind(const API_Elem_Head& hostHead) : BimElement(hostHead) {}
 
     StatusCode FromJson(const Json::Value& object, bool required);
-    void ToJson(Json::Value& object) const;
+    // The type name as BimElement::ToJson takes it.
+    void ToJson(Json::Value& object, const char* typeName = nullptr) const;
 
     Data& GetKindData() { return data; }
     const Data& GetKindData() const { return data; }
@@ -52,8 +53,9 @@ StatusCode BimElementKind<Kind, Data>::FromJson(const Json::Value& object, bool 
     return static_cast<Kind*>(this)->ReadMembers(placement, required);
 }
 
-template <class Kind, class Data> void BimElementKind<Kind, Data>::ToJson(Json::Value& object) const {
-    BimElement::ToJson(object);
+template <class Kind, class Data>
+void BimElementKind<Kind, Data>::ToJson(Json::Value& object, const char* typeName) const {
+    BimElement::ToJson(object, typeName);
     Json::Value placement;
     static_cast<const Kind*>(this)->WriteMembers(placement);
     placement[ElementKeys::LevelId] = static_cast<Int32>(head.floorInd);

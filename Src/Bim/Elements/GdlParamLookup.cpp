@@ -225,9 +225,10 @@ GSErrCode ReadElementLibPart(const API_Guid& element, Int32 libInd, Bim::BimLibr
     if (known != nullptr && known->parent) {
         target.parent = *known->parent;
     } else {
-        // A parent that is not found leaves the name empty.
-        FindLibPartByGuid(target.parentGuid, target.parent);
-        if (known != nullptr)
+        // A parent that is not found leaves the name empty; a failed search is
+        // not the part's answer, and the next placement asks again.
+        const GSErrCode err = FindLibPartByGuid(target.parentGuid, target.parent);
+        if (known != nullptr && (err == NoError || err == APIERR_BADNAME))
             known->parent = target.parent;
     }
     return CollectGdlParams(memo->params, target);
@@ -320,9 +321,11 @@ bool IsFixedSubtypeDescendant(const Bim::BimLibraryPart& part, Bim::LibPartLooku
     if (known != nullptr && known->fixedSubtype)
         return *known->fixedSubtype;
     std::string parent = part.parentUnID.ToCStr(CC_Default).Str();
-    const bool descends = ACAPI_Goodies(APIAny_CheckLibPartSubtypeOfID, const_cast<char*>(parent.c_str()),
-                                        const_cast<char*>(FixedSubtypeUnID), nullptr) == NoError;
-    if (known != nullptr)
+    const GSErrCode err = ACAPI_Goodies(APIAny_CheckLibPartSubtypeOfID, const_cast<char*>(parent.c_str()),
+                                        const_cast<char*>(FixedSubtypeUnID), nullptr);
+    const bool descends = err == NoError;
+    // Only the host's yes and no are the part's answer; a failed check is asked again.
+    if (known != nullptr && (descends || err == APIERR_NOTSUBTYPEOF))
         known->fixedSubtype = descends;
     return descends;
 }

@@ -1,6 +1,7 @@
 // What one operation learns about the library part of a library index: its
 // parent's name and whether it descends from the fixed subtype. Many placements
-// of one part then ask the host once; the answers are the host's own.
+// of one part then ask the host once; the answers are the host's own, and a
+// failed query is no answer: it is not kept.
 #ifndef LIBPARTLOOKUPCACHE_HPP
 #define LIBPARTLOOKUPCACHE_HPP
 

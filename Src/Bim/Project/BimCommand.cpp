@@ -133,10 +133,9 @@ StatusCode BimCommand::GetSelectionMetaInfo() {
     }
     response = Json::Value(Json::objectValue);
     response[Bim::ElementKeys::BimId] = element->GetBimId().ToUniString().ToCStr(CC_UTF8).Str();
-    // An id stamped just now has no meta information behind it yet.
-    response[Bim::ElementKeys::MetaInfo] = element->GetGuidState() == Bim::GuidRead
-                                               ? Bim::MetaInfoToJson(element->GetMetaInfos())
-                                               : Json::Value(Json::arrayValue);
+    // As read from its properties, whatever the age of its id: an element
+    // stamped just now may have had meta information all along.
+    response[Bim::ElementKeys::MetaInfo] = Bim::MetaInfoToJson(element->GetMetaInfos());
     response[ProjectKeys::Verb] = "GET-META";
     Bim::BimProjectInfo info;
     info.SetDefaults();

@@ -62,12 +62,16 @@ GS::UniString BimProjectInfo::PlatformName() const {
 GS::UniString MakeTimestamp() {
     GSTimeRecord record = {};
     TIGetTimeRecord(TIGetTime(), &record, TI_UniversalTime);
-    // The sub-second field counts the clock's ticks within their second.
-    UInt64 perSecond = TIGetTicksPerSec();
-    unsigned long long fraction = perSecond != 0 ? TIGetTicks() % perSecond : 0;
+    // The sub-second field is the clock's ticks within their second, as the
+    // three digits of milliseconds that ISO 8601 readers take it for.
+    const UInt64 perSecond = TIGetTicksPerSec();
+    const UInt64 ticks = perSecond != 0 ? TIGetTicks() % perSecond : 0;
+    const unsigned long long milliseconds =
+        perSecond != 0 ? static_cast<unsigned long long>(static_cast<long double>(ticks) * 1000 / perSecond)
+                       : 0;
     char text[64];
-    std::snprintf(text, sizeof(text), "%d-%02d-%02dT%02d:%02d:%02d.%lluZ", record.year, record.month,
-                  record.day, record.hour, record.minute, record.second, fraction);
+    std::snprintf(text, sizeof(text), "%d-%02d-%02dT%02d:%02d:%02d.%03lluZ", record.year, record.month,
+                  record.day, record.hour, record.minute, record.second, milliseconds);
     return GS::UniString(text);
 }
 

@@ -83,27 +83,30 @@ bool SizeParameter(const Bim::BimLibraryPart& part, const char* name, double& si
 
 } // namespace
 
-// Read at the first creation, after this request's deletions: the index knows
-// only the elements the exporter reads, and a LOAD-PROJECT has none.
-bool ProjectImporter::HeldByProject(const GS::Guid& id) {
-    if (!heldIdsRead) {
-        heldIdsRead = true;
-        for (API_ElemTypeID type :
-             {API_WallID, API_SlabID, API_RoofID, API_WindowID, API_DoorID, API_ObjectID, API_LampID}) {
-            GS::Array<API_Guid> guids;
-            if (ACAPI_Element_GetElemList(type, &guids, 0, APIVarId_Generic, APINULLGuid) != NoError)
-                continue;
-            for (const API_Guid& guid : guids) {
-                API_Elem_Head head;
-                std::memset(&head, 0, sizeof(head));
-                head.guid = guid;
-                GS::Guid bimId;
-                if (GetBimUserData(head, bimId) == NoError && !bimId.IsNull())
-                    heldIds.insert(bimId);
-            }
+// Read before the first creation, after this request's deletions: the index
+// knows only the elements the exporter reads, and a LOAD-PROJECT has none. A
+// failed read is no empty project: an id it missed would be created twice.
+GSErrCode ProjectImporter::ReadHeldIds() {
+    heldIds.clear();
+    for (API_ElemTypeID type :
+         {API_WallID, API_SlabID, API_RoofID, API_WindowID, API_DoorID, API_ObjectID, API_LampID}) {
+        GS::Array<API_Guid> guids;
+        if (GSErrCode err = ACAPI_Element_GetElemList(type, &guids, 0, APIVarId_Generic, APINULLGuid)) {
+            Log("Error: ACAPI_Element_GetElemList: %s", ApiErrorName(err));
+            return err;
+        }
+        for (const API_Guid& guid : guids) {
+            API_Elem_Head head;
+            std::memset(&head, 0, sizeof(head));
+            head.guid = guid;
+            GS::Guid bimId;
+            if (GSErrCode err = ReadStoredBimId(head, bimId))
+                return err;
+            if (!bimId.IsNull())
+                heldIds.insert(bimId);
         }
     }
-    return heldIds.count(id) != 0;
+    return NoError;
 }
 
 bool ProjectImporter::ClaimNewBimId(const Bim::BimElement& element, const char* kindName) {
@@ -129,6 +132,12 @@ GSErrCode ProjectImporter::CreateOne(Kind& element, const char* kindName,
 
 GSErrCode ProjectImporter::CreateElements() {
     Bim::BimElements& toCreate = project.GetToCreate();
+    bool any = false;
+    toCreate.ForEachKind([&any](const auto& array, const char*) { any = any || !array.IsEmpty(); });
+    if (any) {
+        if (GSErrCode err = ReadHeldIds())
+            return err;
+    }
     for (Bim::BimElementWall& wall : toCreate.walls)
         CreateOne(wall, "Wall", &ProjectImporter::CreateWall);
     for (Bim::BimElementSlab& slab : toCreate.slabs)

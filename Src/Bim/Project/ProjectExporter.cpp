@@ -216,7 +216,39 @@ GSErrCode ProjectExporter::ReadHostElement(const API_Guid& guid, API_Element& el
     return err;
 }
 
-GSErrCode ProjectExporter::StampBimId(Bim::BimElement& element) {
+bool ProjectExporter::LeftOutForTypeName(const Bim::BimElement& element) {
+    if (!exportingAll)
+        return false;
+    const Int32 typeId = static_cast<Int32>(element.GetHead().typeID);
+    auto known = typeNames.find(typeId);
+    TypeName name;
+    if (known != typeNames.end()) {
+        name = known->second;
+    } else {
+        const GS::UniString hostName = GetTypeName(element.GetHead().typeID);
+        name.text = Text(hostName);
+        name.taken = Bim::BimElement::IsTypeWord(hostName);
+        // No name is a failed query: the next element asks again.
+        if (!hostName.IsEmpty())
+            typeNames.emplace(typeId, name);
+    }
+    if (name.taken)
+        return false;
+    const char* const kindWords[] = {"Element", "Wall", "Slab", "Roof", "Opening", "Object"};
+    const UInt32 kind = element.GetKind() < sizeof(kindWords) / sizeof(kindWords[0]) ? element.GetKind() : 0;
+    Log("Warning: %s left out, its type name '%s' is not one a document takes: %s", kindWords[kind],
+        name.text.c_str(), Text(APIGuidToString(element.GetApiGuid())).c_str());
+    return true;
+}
+
+const char* ProjectExporter::TypeNameOf(const Bim::BimElement& element) const {
+    auto known = typeNames.find(static_cast<Int32>(element.GetHead().typeID));
+    return known != typeNames.end() && known->second.taken ? known->second.text.c_str() : nullptr;
+}
+
+GSErrCode ProjectExporter::AcceptElement(Bim::BimElement& element) {
+    if (GSErrCode err = element.GetReadError())
+        return err;
     if (!setGuids)
         return NoError;
     if (GSErrCode err = element.EnsureBimId())
@@ -266,7 +298,9 @@ GSErrCode ProjectExporter::ReadWall(const API_Guid& guid) {
     Bim::BimElementWall wall(host);
     if (!wall.IsLinked())
         return NoError;
-    if (GSErrCode err = StampBimId(wall))
+    if (LeftOutForTypeName(wall))
+        return NoError;
+    if (GSErrCode err = AcceptElement(wall))
         return err;
     CollectStructureAttributes(wall);
     NotePosition(wallPositions, wall.GetApiGuid(), elements.walls.GetSize());
@@ -285,7 +319,9 @@ GSErrCode ProjectExporter::ReadSlab(const API_Guid& guid) {
         Log("Warning: Slab left out, its outline has no points: %s", Text(APIGuidToString(guid)).c_str());
         return NoError;
     }
-    if (GSErrCode err = StampBimId(slab))
+    if (LeftOutForTypeName(slab))
+        return NoError;
+    if (GSErrCode err = AcceptElement(slab))
         return err;
     CollectStructureAttributes(slab);
     elements.slabs.Push(std::move(slab));
@@ -303,7 +339,9 @@ GSErrCode ProjectExporter::ReadRoof(const API_Guid& guid) {
         Log("Warning: Roof left out, its outline has no points: %s", Text(APIGuidToString(guid)).c_str());
         return NoError;
     }
-    if (GSErrCode err = StampBimId(roof))
+    if (LeftOutForTypeName(roof))
+        return NoError;
+    if (GSErrCode err = AcceptElement(roof))
         return err;
     CollectStructureAttributes(roof);
     elements.roofs.Push(std::move(roof));
@@ -338,7 +376,9 @@ GSErrCode ProjectExporter::ReadOpening(const API_Guid& guid, API_ElemTypeID type
             Text(APIGuidToString(guid)).c_str());
         return NoError;
     }
-    if (GSErrCode err = StampBimId(opening))
+    if (LeftOutForTypeName(opening))
+        return NoError;
+    if (GSErrCode err = AcceptElement(opening))
         return err;
     CollectLibraryPartAttributes(opening, opening.GetKindData().libraryPart);
     NotePosition(openingPositions, opening.GetApiGuid(), elements.openings.GetSize());
@@ -357,7 +397,9 @@ GSErrCode ProjectExporter::ReadObject(const API_Guid& guid, API_ElemTypeID typeI
         Log("Error: Invalid Element Type: %s", Text(GetTypeName(typeId)).c_str());
     if (!object.IsLinked())
         return NoError;
-    if (GSErrCode err = StampBimId(object))
+    if (LeftOutForTypeName(object))
+        return NoError;
+    if (GSErrCode err = AcceptElement(object))
         return err;
     CollectLibraryPartAttributes(object, object.GetKindData().libraryPart);
     elements.objects.Push(std::move(object));
@@ -441,7 +483,7 @@ StatusCode ProjectExporter::ToJson(Json::Value& response) {
         Json::Value set(Json::arrayValue);
         for (const auto& element : array) {
             Json::Value object;
-            element.ToJson(object);
+            element.ToJson(object, TypeNameOf(element));
             // The id's text as just written, not formatted a second time.
             Log(successLines[kind], object[Bim::ElementKeys::BimId].asCString());
             set.append(std::move(object));

@@ -51,8 +51,14 @@ private:
     GSErrCode ReadRoof(const API_Guid& guid);
     GSErrCode ReadOpening(const API_Guid& guid, API_ElemTypeID typeId);
     GSErrCode ReadObject(const API_Guid& guid, API_ElemTypeID typeId);
-    // The Bim id when stamping is on; a second host element under one id gets a fresh one.
-    GSErrCode StampBimId(Bim::BimElement& element);
+    // A failed read of the element's Bim id or meta information fails it; then
+    // its Bim id when stamping is on, a second host element under one id
+    // getting a fresh one.
+    GSErrCode AcceptElement(Bim::BimElement& element);
+    // While the whole project is read: an element whose type the host names
+    // with no word of the document is left out, with a warning.
+    bool LeftOutForTypeName(const Bim::BimElement& element);
+    const char* TypeNameOf(const Bim::BimElement& element) const;
     template <class Kind> void CollectStructureAttributes(const Kind& element);
     void CollectLibraryPartAttributes(const Bim::BimElement& element, const Bim::BimLibraryPart& part);
     void CollectGdlParamAttributes(const Bim::BimGdlParam& param);
@@ -75,6 +81,12 @@ private:
     std::unordered_map<API_Guid, USize> wallPositions;
     std::unordered_map<API_Guid, USize> openingPositions;
     std::unordered_set<GS::Guid> stampedIds;
+    // The host's names of element types that it answered, by type id.
+    struct TypeName {
+        std::string text; // UTF-8
+        bool taken = false;
+    };
+    std::unordered_map<Int32, TypeName> typeNames;
     Bim::LibPartLookupCache libPartCache;
 };
 

@@ -43,7 +43,9 @@ public:
     GSErrCode FindLibParts();
     GSErrCode ApplyLevels();
 
-    // The element passes: each reports every element in the command log.
+    // The element passes: each reports every element in the command log. The
+    // creation fails, before any element is created, when the Bim ids the
+    // project holds cannot be read.
     GSErrCode CreateElements();
     GSErrCode UpdateElements();
     GSErrCode DeleteElements();
@@ -72,7 +74,8 @@ private:
     // Whether a Bim id may be given to a new element: not yet created by this
     // request, nor held by an element of the project.
     bool ClaimNewBimId(const Bim::BimElement& element, const char* kindName);
-    bool HeldByProject(const GS::Guid& id);
+    bool HeldByProject(const GS::Guid& id) const { return heldIds.count(id) != 0; }
+    GSErrCode ReadHeldIds();
     template <class Kind>
     GSErrCode CreateOne(Kind& element, const char* kindName, GSErrCode (ProjectImporter::*create)(Kind&));
     // The element after its creation: bound to its Bim id, then its meta information.
@@ -107,7 +110,6 @@ private:
     std::unordered_map<GS::Guid, API_Guid> createdWalls;
     // Bim ids the project's elements held before the first creation.
     std::unordered_set<GS::Guid> heldIds;
-    bool heldIdsRead = false;
     // Bim ids whose elements this request deleted; a deleted wall's openings with it.
     std::unordered_set<GS::UniString> deletedIds;
     // Host wall GUID -> Bim ids of the indexed openings it holds; built at the first wall deleted.
