@@ -130,6 +130,10 @@ Int32 FreeWindowSlot() {
 
 } // namespace
 
+std::string LogLine::Text(const GS::UniString& text) {
+    return text.ToCStr(CC_UTF8).Str();
+}
+
 std::string FormatLogLine(const char* format, ...) {
     va_list args;
     va_start(args, format);
