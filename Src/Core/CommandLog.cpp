@@ -79,7 +79,7 @@ void Append(const char* line) {
 
 void Frame(const GS::UniString& operationName, const char* format) {
     LogSeparator();
-    Log(format, operationName.ToCStr(CC_UTF8).Get());
+    Log(format, LogLine::Text(operationName).c_str());
     LogSeparator();
 }
 
