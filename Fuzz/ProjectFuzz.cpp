@@ -14,6 +14,7 @@
 #include "Harness/ReplyChecks.hpp"
 #include "Harness/SeedWriter.hpp"
 
+#include "SimDatabase.hpp"
 #include "SimFaults.hpp"
 #include "SimStories.hpp"
 #include "SimUndo.hpp"
@@ -287,18 +288,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(undo.steps.size() <= 1, "the undo step opened more than once");
     if (success)
         Check(undo.steps.size() == 1 && undo.steps[0].result == NoError, "success without its undo step");
-    // A story deleted or inserted takes or renumbers elements outside the
-    // undo step, as the host does: then the elements can't be compared.
+    // A story deleted renumbers the elements beyond it outside the undo step,
+    // as the host does: then the records can't be compared.
     const bool storiesMoved = StoriesInsertedOrDeleted();
     if (!success && !storiesMoved)
         Check(FuzzSupport::ElementsUnchanged(before), "a refused request changed elements");
     FuzzSupport::CheckProjectSound();
     const std::set<std::string> names = {verb == LoadVerb ? "Quillane: Import project"
                                                           : "Quillane: Update project"};
-    if (storiesMoved)
+    // A document refused, or one whose stories can't be made, is refused before
+    // any story command; only a failing story command stops them halfway.
+    const bool refused = response == "{\"status\":\"ERR\",\"message\":\"json format error\"}" ||
+                         response == "{\"status\":\"ERR\",\"message\":\"attribute error\"}";
+    if (refused && fault.call != "CSTO")
+        Check(Sim::GetStories().commands.empty(), "a refused request changed stories");
+    if (storiesMoved) {
         FuzzSupport::CheckUndoNames(names);
-    else
+        // A story goes only when no element stands on it: undoing the step
+        // gives every element back, perhaps on a renumbered story.
+        Sim::Undo& undo = Sim::GetUndo();
+        while (undo.UndoLast()) {
+        }
+        for (const auto& entry : before.elements)
+            Check(Sim::GetDatabase().Find(entry.first) != nullptr, "an element went with its story");
+    } else {
         FuzzSupport::CheckUndoGivesBack(before, names);
+    }
     FuzzSupport::CheckNothingOutstanding(before);
     return 0;
 }

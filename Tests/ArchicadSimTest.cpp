@@ -3,6 +3,7 @@
 #include "Support/TestHttpServer.hpp"
 
 #include <gtest/gtest.h>
+#include <json/json.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -408,4 +409,50 @@ TEST(ArchicadSim, ProjectOptionTakesTheFixtureOrAGeneratedSize) {
         EXPECT_EQ(run.exitCode, 64) << bad;
         EXPECT_NE(run.output.find("--project takes fixture or generated:N"), std::string::npos) << run.output;
     }
+}
+
+namespace {
+
+// The project document an envelope line carries, without its timestamp.
+Json::Value DocumentOf(const std::string& line) {
+    Json::Value envelope;
+    Json::Value document;
+    Json::Reader reader;
+    if (!reader.parse(line, envelope) || !reader.parse(envelope["response"].asString(), document))
+        return Json::Value();
+    document.removeMember("timestamp");
+    return document;
+}
+
+std::string LevelsUpdate(const std::string& levels) {
+    const std::string none = R"({"Walls":[],"Slabs":[],"Roofs":[],"Openings":[],"Objects":[]})";
+    return R"({"verb":"UPDATE-PROJECT","Attributes":{"BuildingMaterials":[],"Composites":[],"Layers":[],)"
+           R"("Patterns":[],"Surfaces":[]},"plainIntelligentObject":{"platform":"archicad","lang":"en",)"
+           R"("version":"2.03"},"Levels":)" +
+           levels + R"(,"ElementsToCreate":)" + none + R"(,"ElementsToModify":)" + none +
+           R"(,"ElementsToDelete":)" + none + "}";
+}
+
+} // namespace
+
+TEST(ArchicadSim, LevelsThatLeaveOutStoriesWithElementsOrCanNotBeMadeKeepTheModel) {
+    const std::string get = "{\"verb\":\"GET-PROJECT\"}\n";
+    SessionFile session(get +
+                        LevelsUpdate(R"([{"level":-3000,"name":"-1. Story","uniqueId":-1},)"
+                                     R"({"level":0,"name":"0. Story","uniqueId":0},)"
+                                     R"({"level":-15000,"name":"Deep","uniqueId":-5}])") +
+                        "\n" + get + LevelsUpdate(R"([{"level":0,"name":"0. Story","uniqueId":0}])") + "\n" +
+                        get);
+    std::vector<std::string> lines = ReplyLines("--project fixture " + Quoted(session.path));
+    ASSERT_EQ(lines.size(), 5u);
+    const Json::Value first = DocumentOf(lines[0]);
+    ASSERT_EQ(first["Levels"].size(), 3u);
+    // Refused before any story changed: the second export is the first.
+    EXPECT_EQ(lines[1], Envelope("2", "{\"status\":\"ERR\",\"message\":\"attribute error\"}"));
+    EXPECT_EQ(DocumentOf(lines[2]), first);
+    // Only the empty story -1 goes; story 1 keeps its roof and objects.
+    EXPECT_EQ(lines[3], Envelope("4", ""));
+    Json::Value expected = first;
+    expected["Levels"].removeIndex(0, nullptr);
+    EXPECT_EQ(DocumentOf(lines[4]), expected);
 }

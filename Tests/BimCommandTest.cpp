@@ -81,10 +81,15 @@ TEST_F(BimCommandTest, EachKindOfExceptionGivesItsLineTheFailedFrameAndUnknownEr
     }
 }
 
-TEST_F(BimCommandTest, AStepThatReturnsAFailureStillEndsInTheSuccessFrame) {
-    StatusCode status = RunFramedOperation("Import", []() -> StatusCode { return StatusJsonFormatError; });
-    EXPECT_EQ(status, StatusJsonFormatError);
-    EXPECT_EQ(LogLines(), Framed("Import", {}, "Success"));
+TEST_F(BimCommandTest, OnlyAStepThatReturnsSuccessEndsInTheSuccessFrame) {
+    for (StatusCode returned :
+         {StatusOk, StatusJsonFormatError, StatusAttributeError, StatusElementListError}) {
+        SCOPED_TRACE(returned);
+        ClearLog();
+        StatusCode status = RunFramedOperation("Import", [returned]() -> StatusCode { return returned; });
+        EXPECT_EQ(status, returned);
+        EXPECT_EQ(LogLines(), Framed("Import", {}, returned == StatusOk ? "Success" : "Failed"));
+    }
 }
 
 TEST_F(BimCommandTest, AnExceptionInGetProjectIsReportedAndTheLogWindowStillOpens) {

@@ -6,6 +6,7 @@
 #include "Core/CommandLog.hpp"
 #include "SimFaults.hpp"
 #include "SimOutput.hpp"
+#include "SimDatabase.hpp"
 #include "SimStories.hpp"
 
 #include <gtest/gtest.h>
@@ -167,13 +168,21 @@ TEST_F(BimStoryTest, SynchronisationCases) {
          {{0, 0, u"Rez-de-chauss\u00e9e"}},
          {"Info: Story change name to 'Rez-de-chauss\xE9"
           "e' success: '\xC9tage' #0"}},
-        {"an insertion at another index than requested ends it",
+        {"a story that can't be made at its index refuses the request before any change",
          0,
-         {{0, u""}, {3, u""}},
-         {{0, 0, "0. Story"}, {1, 3, "1. Story"}, {5, 15, "Top"}},
-         APIERR_GENERAL,
-         {{0, 0, u""}, {1, 3, u""}, {2, 15, u"Top"}},
-         {}},
+         {{0, u""}, {3, u""}, {6, u""}},
+         {{0, 0.5, "Ground"}, {1, 3, "1. Story"}, {3, 9, "Roof"}, {5, 15, "Top"}},
+         APIERR_BADINDEX,
+         {{0, 0, u""}, {1, 3, u""}, {2, 6, u""}},
+         {"Error: Story can't be created at its index, the stories would not follow one another: 'Top' #5"}},
+        {"a gap below refuses it too, and nothing is deleted",
+         -1,
+         {{-3, u""}, {0, u""}, {3, u""}},
+         {{-1, -3, "-1. Story"}, {0, 0, "0. Story"}, {-5, -15, "Deep"}},
+         APIERR_BADINDEX,
+         {{-1, -3, u""}, {0, 0, u""}, {1, 3, u""}},
+         {"Error: Story can't be created at its index, the stories would not follow one another: 'Deep' "
+          "#-5"}},
         {"inserts below, nearest first",
          0,
          {{0, u""}, {3, u""}},
@@ -238,6 +247,48 @@ TEST_F(BimStoryTest, SynchronisationCases) {
         EXPECT_EQ(Bim::ApplyLevels(Request(c.request)), c.result);
         EXPECT_EQ(ProjectRows(), c.after);
         EXPECT_EQ(LogLines(), c.log);
+    }
+}
+
+API_Guid Place(API_ElemTypeID type, short story) {
+    API_Element record = {};
+    record.header.typeID = type;
+    record.header.floorInd = story;
+    return Sim::GetDatabase().Create(record);
+}
+
+TEST_F(BimStoryTest, AStoryLeftOutIsDeletedOnlyWhenNoElementStandsOnIt) {
+    SetProject(-2, {{-6, u""}, {-3, u"B"}, {0, u"G"}, {3, u"F"}, {6, u""}});
+    Place(API_WallID, 1);
+    Place(API_ColumnID, 1);
+    const API_Guid cellar = Place(API_ObjectID, -2);
+    Place(API_SlabID, 0);
+    EXPECT_EQ(Bim::ApplyLevels(Request({{0, 0, "G"}})), NoError);
+    EXPECT_EQ(ProjectRows(), (std::vector<StoryRow>{{-1, -6, u""}, {0, 0, u"G"}, {1, 3, u"F"}}));
+    EXPECT_EQ(LogLines(), (std::vector<std::string>{
+                              "Warning: Story not deleted, 1 element(s) stand on it: '-2. Story' #-2",
+                              "Warning: Story not deleted, 2 element(s) stand on it: 'F' #1",
+                              "Info: Story delete success: 'B' #-1",
+                              "Info: Story delete success: '2. Story' #2",
+                          }));
+    EXPECT_EQ(Sim::GetDatabase().Count(), 4u) << "no element goes with a story";
+    const Sim::Element* kept = Sim::GetDatabase().Find(cellar);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->record.header.floorInd, -1) << "the host renumbers the kept story beyond the deleted one";
+}
+
+TEST_F(BimStoryTest, AFailedReadOfTheElementsDeletesNoStory) {
+    for (const char* call : {"ACAPI_Element_GetElemList", "ACAPI_Element_GetHeader"}) {
+        SCOPED_TRACE(call);
+        SetProject(-1, {{-3, u"B"}, {0, u"G"}, {3, u"F"}});
+        Place(API_WallID, 0);
+        ClearLog();
+        Sim::GetStories().commands.clear();
+        Sim::FailNext(call, APIERR_GENERAL);
+        EXPECT_EQ(Bim::ApplyLevels(Request({{0, 1, "Ground"}})), APIERR_GENERAL);
+        EXPECT_TRUE(Sim::GetStories().commands.empty());
+        EXPECT_EQ(LogLines(), (std::vector<std::string>{std::string("Error: ") + call + ": APIERR_GENERAL"}));
+        Sim::ClearFaults();
     }
 }
 

@@ -281,7 +281,8 @@ TEST_F(ProjectExportTest, HostFailuresEndTheExportWithElementListErrorAndNoStamp
         EXPECT_FALSE(AnyUserData());
         ASSERT_FALSE(Sim::GetOutput().windows.empty());
         const std::string window = Sim::GetOutput().windows.back().text;
-        EXPECT_NE(window.find("\nExport Success\n"), std::string::npos) << window;
+        EXPECT_NE(window.find("\nExport Failed\n"), std::string::npos) << window;
+        EXPECT_EQ(window.find("\nExport Success\n"), std::string::npos) << window;
         if (c.line != nullptr) {
             EXPECT_NE(window.find(std::string(c.line) + "\n"), std::string::npos) << window;
         }

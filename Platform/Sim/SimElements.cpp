@@ -45,7 +45,9 @@ GSErrCode ACAPI_Element_GetElemList(API_ElemTypeID typeID, GS::Array<API_Guid>* 
         return APIERR_BADPARS;
     elemList->Clear();
     Sim::Database& database = Sim::GetDatabase();
-    for (const API_Guid& guid : database.OfType(typeID)) {
+    // The zombie type stands for every type, as in ARCHICAD.
+    const auto& guids = typeID == API_ZombieElemID ? database.Order() : database.OfType(typeID);
+    for (const API_Guid& guid : guids) {
         const Sim::Element* element = database.Find(guid);
         if ((filterBits & APIFilt_IsEditable) != 0 && !element->editable)
             continue;

@@ -79,7 +79,7 @@ void Append(const char* line) {
 
 void Frame(const GS::UniString& operationName, const char* format) {
     LogSeparator();
-    Log(format, operationName.ToCStr(CC_UTF8).Get());
+    Log(format, LogLine::Text(operationName).c_str());
     LogSeparator();
 }
 
@@ -129,6 +129,10 @@ Int32 FreeWindowSlot() {
 #endif
 
 } // namespace
+
+std::string LogLine::Text(const GS::UniString& text) {
+    return text.ToCStr(CC_UTF8).Str();
+}
 
 std::string FormatLogLine(const char* format, ...) {
     va_list args;

@@ -17,6 +17,12 @@
 // a whole character.
 std::string FormatLogLine(const char* format, ...) LOG_PRINTF(1, 2);
 
+namespace LogLine {
+// A text of the host or of a request (a name, a GUID's text) as the writers
+// take it: whole, in UTF-8, never through the system code page.
+std::string Text(const GS::UniString& text);
+} // namespace LogLine
+
 // Texts are written unchanged; a '%' in them is no directive.
 void ShowReport(const char* text);
 void VerboseReport(const char* text);

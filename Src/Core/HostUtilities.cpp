@@ -2,6 +2,7 @@
 #include "Core/ApiErrorName.hpp"
 #include "Core/CommandLog.hpp"
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -23,6 +24,15 @@ GSErrCode GetDatabaseOffset(API_Coord& offset) {
     GSErrCode err = ACAPI_Database(APIDb_GetOffsetID, &offset);
     if (err != NoError)
         Log("Error: APIDb_GetOffsetID: %s", ApiErrorName(err));
+    return err;
+}
+
+GSErrCode GetElementHead(const API_Guid& guid, API_Elem_Head& head) {
+    std::memset(&head, 0, sizeof(head));
+    head.guid = guid;
+    GSErrCode err = ACAPI_Element_GetHeader(&head);
+    if (err != NoError)
+        Log("Error: ACAPI_Element_GetHeader: %s", ApiErrorName(err));
     return err;
 }
 

@@ -8,6 +8,8 @@
 constexpr size_t BracedGuidLength = 38;
 
 GSErrCode GetDatabaseOffset(API_Coord& offset);
+// The element's head, cleared first; a failure is logged.
+GSErrCode GetElementHead(const API_Guid& guid, API_Elem_Head& head);
 // Switches suspend groups on; tells whether it was on before.
 void EnsureSuspendGroups(bool& wasOn);
 void RestoreSuspendGroups(bool wasOn);

@@ -27,9 +27,7 @@ constexpr Int32 NewOpeningWallCut = 3;
 // The parameter-script run's flag for a freshly placed part.
 constexpr UInt32 ParamScriptNewElement = 0x10000000;
 
-std::string Text(const GS::UniString& text) {
-    return text.ToCStr(CC_Default).Str();
-}
+using LogLine::Text;
 
 std::string IdText(const Bim::BimElement& element) {
     return Text(element.GetBimId().ToUniString());

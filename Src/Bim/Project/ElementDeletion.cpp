@@ -11,9 +11,7 @@
 
 namespace {
 
-std::string Text(const GS::UniString& text) {
-    return text.ToCStr(CC_Default).Str();
-}
+using LogLine::Text;
 
 struct DeletionLines {
     const char* notFound;

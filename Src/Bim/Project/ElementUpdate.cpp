@@ -22,9 +22,7 @@ constexpr double ValueTolerance = 1e-5;
 constexpr UInt64 PolygonChangeMemoMask = 0x100000009ULL;
 constexpr UInt32 ParamScriptNewElement = 0x10000000;
 
-std::string Text(const GS::UniString& text) {
-    return text.ToCStr(CC_Default).Str();
-}
+using LogLine::Text;
 
 bool Differs(double current, double incoming) {
     return std::fabs(current - incoming) > ValueTolerance;

@@ -7,10 +7,7 @@
 
 #include <exception>
 
-namespace {
-
-// Called inside a catch block; the order matters: jsoncpp's exceptions are
-// std::exceptions, the platform's are not.
+// The order matters: jsoncpp's exceptions are std::exceptions, the platform's are not.
 void ReportCurrentException() {
     try {
         throw;
@@ -25,13 +22,15 @@ void ReportCurrentException() {
     }
 }
 
-} // namespace
-
 StatusCode RunFramedOperation(const GS::UniString& name, const std::function<StatusCode()>& body) {
     try {
         LogStart(name);
         StatusCode status = body();
-        LogSuccess(name);
+        // A refusal or failure that the body answered is no success either.
+        if (status == StatusOk)
+            LogSuccess(name);
+        else
+            LogFailed(name);
         return status;
     } catch (...) {
         try {

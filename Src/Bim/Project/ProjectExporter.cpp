@@ -23,10 +23,7 @@ constexpr UInt32 ElementListFilter = APIFilt_IsInStructureDisplay;
 // The layer flag that the export clears: it keeps the layer's elements from changing.
 constexpr Int16 LayerFlag2 = 0x0002;
 
-// Log and report lines take UTF-8.
-std::string Text(const GS::UniString& text) {
-    return text.ToCStr(CC_UTF8).Str();
-}
+using LogLine::Text;
 
 std::string IdText(const Bim::BimElement& element) {
     return Text(element.GetBimId().ToUniString());
@@ -154,12 +151,8 @@ GSErrCode ProjectExporter::ReadSelectedElement() {
         return APIERR_GENERAL;
     }
     API_Elem_Head head;
-    std::memset(&head, 0, sizeof(head));
-    head.guid = selected[0];
-    if (GSErrCode err = ACAPI_Element_GetHeader(&head)) {
-        Log("Error: ACAPI_Element_GetHeader: %s", ApiErrorName(err));
+    if (GSErrCode err = GetElementHead(selected[0], head))
         return err;
-    }
     if (!IsSupportedElemKind(head.typeID)) {
         ShowReport("Error: Invalid element type");
         return APIERR_BADELEMENTTYPE;
@@ -173,12 +166,8 @@ GSErrCode ProjectExporter::ReadSelectedElements() {
         return APIERR_NOSEL;
     for (const API_Guid& guid : selected) {
         API_Elem_Head head;
-        std::memset(&head, 0, sizeof(head));
-        head.guid = guid;
-        if (GSErrCode err = ACAPI_Element_GetHeader(&head)) {
-            Log("Error: ACAPI_Element_GetHeader: %s", ApiErrorName(err));
+        if (GSErrCode err = GetElementHead(guid, head))
             return err;
-        }
         if (!IsSupportedElemKind(head.typeID))
             continue;
         if (GSErrCode err = ReadElementByType(guid, head.typeID))

@@ -1,4 +1,5 @@
 #include "Bim/Project/ProjectImporter.hpp"
+#include "Bim/Project/OperationGuard.hpp"
 #include "Bim/Project/ProjectExporter.hpp"
 #include "Bim/Values/BimStoryCommands.hpp"
 #include "Core/ApiErrorName.hpp"
@@ -13,9 +14,7 @@ namespace {
 const char* const ImportUndoName = "Quillane: Import project";
 const char* const UpdateUndoName = "Quillane: Update project";
 
-std::string Text(const GS::UniString& text) {
-    return text.ToCStr(CC_Default).Str();
-}
+using LogLine::Text;
 
 } // namespace
 
@@ -40,8 +39,20 @@ StatusCode ProjectImporter::ImportOrUpdate(Mode requestMode, const Json::Value& 
     return err != NoError ? StatusElementDatabaseError : StatusOk;
 }
 
+// An exception would reach the host, which rolls the step back without a word
+// of its cause: the cause is logged while the changes are still there, and the
+// step fails as any other.
 GSErrCode ImportProjectStep(ProjectImporter& importer) {
-    return importer.Run();
+    try {
+        return importer.Run();
+    } catch (...) {
+        try {
+            ReportCurrentException();
+        } catch (...) {
+            // The log itself failed (memory); the step's failure still tells.
+        }
+        return APIERR_GENERAL;
+    }
 }
 
 bool ProjectImporter::IsArchicadDocument() const {
@@ -87,8 +98,24 @@ void ProjectImporter::CollectFrom(const Bim::BimLibraryPart& part, const Bim::Bi
         Log("Error: CollectUrls failed: '%s'", Text(element.GetBimId().ToUniString()).c_str());
 }
 
-// The elements to modify contribute too: one that the project lacks is created
-// and needs its part found. Those that send no part name none.
+// A part named by an element to modify is looked up too: one that the project
+// lacks is created and needs it. Its URLs count only when it sends some, as the
+// export writes none; a later element may still bring them.
+void ProjectImporter::CollectFromModified(const Bim::BimLibraryPart& part,
+                                          std::unordered_set<API_Guid>& withoutUrls) {
+    if (part.archicadId.IsNull())
+        return;
+    const API_Guid id = GSGuid2APIGuid(part.archicadId);
+    if (!seenLibParts.Add(id) && withoutUrls.count(id) == 0)
+        return;
+    if (part.downloadUrl.IsEmpty()) {
+        withoutUrls.insert(id);
+        return;
+    }
+    withoutUrls.erase(id);
+    CollectUrls(part);
+}
+
 GSErrCode ProjectImporter::CollectLibPartUrls() {
     const Bim::BimProject& document = project;
     const Bim::BimElements& toCreate = document.GetToCreate();
@@ -96,15 +123,12 @@ GSErrCode ProjectImporter::CollectLibPartUrls() {
         CollectFrom(opening.GetKindData().libraryPart, opening);
     for (const Bim::BimElementObject& object : toCreate.objects)
         CollectFrom(object.GetKindData().libraryPart, object);
+    std::unordered_set<API_Guid> withoutUrls;
     const Bim::BimElements& toModify = document.GetToModify();
-    for (const Bim::BimElementOpening& opening : toModify.openings) {
-        if (!opening.GetKindData().libraryPart.archicadId.IsNull())
-            CollectFrom(opening.GetKindData().libraryPart, opening);
-    }
-    for (const Bim::BimElementObject& object : toModify.objects) {
-        if (!object.GetKindData().libraryPart.archicadId.IsNull())
-            CollectFrom(object.GetKindData().libraryPart, object);
-    }
+    for (const Bim::BimElementOpening& opening : toModify.openings)
+        CollectFromModified(opening.GetKindData().libraryPart, withoutUrls);
+    for (const Bim::BimElementObject& object : toModify.objects)
+        CollectFromModified(object.GetKindData().libraryPart, withoutUrls);
     return NoError;
 }
 

@@ -69,6 +69,8 @@ private:
     StatusCode ImportOrUpdate(Mode requestMode, const Json::Value& request, const char* undoName);
     GSErrCode Prepare();
     void CollectFrom(const Bim::BimLibraryPart& part, const Bim::BimElement& element);
+    // withoutUrls: the parts that elements to modify have named so far without URLs.
+    void CollectFromModified(const Bim::BimLibraryPart& part, std::unordered_set<API_Guid>& withoutUrls);
     bool IsArchicadDocument() const;
 
     // Whether a Bim id may be given to a new element: not yet created by this

@@ -12,10 +12,7 @@ namespace Bim {
 
 namespace {
 
-// A name for a log line, which is UTF-8.
-std::string Text(const GS::UniString& name) {
-    return name.ToCStr(CC_UTF8).Str();
-}
+using LogLine::Text;
 
 bool IsGroupDefinition(const API_PropertyDefinition& definition, const API_PropertyGroup& group) {
     return definition.definitionType == API_PropertyCustomDefinitionType &&

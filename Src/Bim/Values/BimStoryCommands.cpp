@@ -2,6 +2,7 @@
 #include "Core/ApiErrorName.hpp"
 #include "Core/CommandLog.hpp"
 #include "Core/HostText.hpp"
+#include "Core/HostUtilities.hpp"
 #include "BM.hpp"
 
 #include "HashTable.hpp"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <unordered_map>
 
 namespace Bim {
 
@@ -20,10 +22,7 @@ GS::UniString NameOf(const API_StoryType& record) {
     return HostFieldText(record.uName);
 }
 
-// A name for a log line, which is UTF-8.
-std::string Text(const GS::UniString& name) {
-    return name.ToCStr(CC_UTF8).Str();
-}
+using LogLine::Text;
 
 // The story information; its record handle goes back to the host with it.
 class StoryInfo {
@@ -159,8 +158,55 @@ GSErrCode CreateStories(GS::Array<short>& indexes, const GS::HashTable<short, Bi
     return NoError;
 }
 
+// The host adds a story only right above the highest or right below the lowest
+// one, so the stories to create must follow the existing ones without a gap.
+GSErrCode CheckInsertions(GS::Array<short>& above, GS::Array<short>& below,
+                          const GS::HashTable<short, BimStory>& requested, short lowest, short highest) {
+    above.Sort();
+    below.Sort();
+    std::reverse(below.begin(), below.end());
+    const struct {
+        const GS::Array<short>& indexes;
+        int next;
+        int step;
+    } sides[] = {{above, highest + 1, 1}, {below, lowest - 1, -1}};
+    for (const auto& side : sides) {
+        int expected = side.next;
+        for (short index : side.indexes) {
+            if (index != expected) {
+                Log("Error: Story can't be created at its index, the stories would not follow one "
+                    "another: '%s' #%d",
+                    Text(requested.Get(index).GetName()).c_str(), index);
+                return APIERR_BADINDEX;
+            }
+            expected += side.step;
+        }
+    }
+    return NoError;
+}
+
+// How many elements of any type stand on each story. A failed read is no
+// empty story: the synchronisation stops before it deletes one.
+GSErrCode CountElementsByStory(std::unordered_map<short, UInt32>& counts) {
+    GS::Array<API_Guid> guids;
+    if (GSErrCode err = ACAPI_Element_GetElemList(API_ZombieElemID, &guids)) {
+        Log("Error: ACAPI_Element_GetElemList: %s", ApiErrorName(err));
+        return err;
+    }
+    for (const API_Guid& guid : guids) {
+        API_Elem_Head head;
+        if (GSErrCode err = GetElementHead(guid, head))
+            return err;
+        ++counts[head.floorInd];
+    }
+    return NoError;
+}
+
 } // namespace
 
+// What can't be done is found before any story command: a story that can't be
+// created at its index refuses the request, and a story that still holds
+// elements is kept, since the host would delete them with it outside any undo step.
 GSErrCode ApplyLevels(const GS::Array<BimStory>& levels) {
     GS::Array<BimStory> stories;
     if (GSErrCode err = GetStories(stories))
@@ -188,18 +234,46 @@ GSErrCode ApplyLevels(const GS::Array<BimStory>& levels) {
     GS::HashTable<short, BimStory> current;
     short lowest = 0;
     short highest = 0;
-    GS::Array<short> deleteBelow;
-    GS::Array<short> deleteAbove;
+    bool anyToDelete = false;
     for (const BimStory& story : stories) {
         const short index = story.GetIndex();
         current.Add(index, story);
         lowest = std::min(lowest, index);
         highest = std::max(highest, index);
+        anyToDelete = anyToDelete || (!requested.ContainsKey(index) && !wouldRenumberRequested(index));
+    }
+
+    GS::Array<short> createBelow;
+    GS::Array<short> createAbove;
+    for (const auto& entry : requested) {
+        if (entry.first < lowest)
+            createBelow.Push(entry.first);
+        else if (entry.first > highest)
+            createAbove.Push(entry.first);
+    }
+    if (GSErrCode err = CheckInsertions(createAbove, createBelow, requested, lowest, highest))
+        return err;
+    std::unordered_map<short, UInt32> elementsOn;
+    if (anyToDelete) {
+        if (GSErrCode err = CountElementsByStory(elementsOn))
+            return err;
+    }
+
+    GS::Array<short> deleteBelow;
+    GS::Array<short> deleteAbove;
+    for (const BimStory& story : stories) {
+        const short index = story.GetIndex();
         const BimStory* wanted = requested.GetPtr(index);
         if (wanted == nullptr) {
             if (wouldRenumberRequested(index)) {
                 Log("Warning: Story not deleted, requested stories beyond it would be renumbered: '%s' #%d",
                     Text(story.GetName()).c_str(), index);
+                continue;
+            }
+            auto standing = elementsOn.find(index);
+            if (standing != elementsOn.end() && standing->second > 0) {
+                Log("Warning: Story not deleted, %u element(s) stand on it: '%s' #%d",
+                    static_cast<unsigned>(standing->second), Text(story.GetName()).c_str(), index);
                 continue;
             }
             (index < 0 ? deleteBelow : deleteAbove).Push(index);
@@ -242,14 +316,6 @@ GSErrCode ApplyLevels(const GS::Array<BimStory>& levels) {
             Log("Info: Story delete success: '%s' #%d", Text(story.GetName()).c_str(), index);
     }
 
-    GS::Array<short> createBelow;
-    GS::Array<short> createAbove;
-    for (const auto& entry : requested) {
-        if (entry.first < lowest)
-            createBelow.Push(entry.first);
-        else if (entry.first > highest)
-            createAbove.Push(entry.first);
-    }
     if (GSErrCode err = CreateStories(createAbove, requested, APIStory_InsAbove))
         return err;
     return CreateStories(createBelow, requested, APIStory_InsBelow);

@@ -19,7 +19,9 @@ GSErrCode ChangeStoryLevel(short index, double level);
 GSErrCode ChangeStoryName(short index, const GS::UniString& name);
 
 // Makes the project's stories match the requested ones by index: moves and
-// renames, deletes from the outside in, inserts above and below.
+// renames, deletes from the outside in the empty stories left out, inserts
+// above and below. A request whose new stories can't be made at their indexes
+// is refused before any story changes.
 GSErrCode ApplyLevels(const GS::Array<BimStory>& levels);
 
 } // namespace Bim
