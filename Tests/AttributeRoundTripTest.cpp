@@ -176,7 +176,8 @@ TEST_F(AttributeRoundTrip, AFailingSectionLeavesWhatWasImportedBeforeIt) {
     EXPECT_EQ(Import(handler, attributes), StatusJsonFormatError);
     EXPECT_NE(handler.GetFillIndex(4), 0);
     EXPECT_NE(handler.GetFillIndex(-1), 0);
-    EXPECT_EQ(AttributeCount(API_LayerID), 0) << "the layers come after the failing section";
+    EXPECT_EQ(Sim::GetAttributes().FindByName(API_LayerID, "Never"), 0)
+        << "the layers come after the failing section";
     EXPECT_EQ(AttributeCount(API_BuildingMaterialID), 0);
 }
 

@@ -22,7 +22,7 @@ protected:
 };
 
 TEST_F(LayerSectionTest, LayerOneIsTheFixedEntryAndOthersComeFromTheHost) {
-    SeedLayer("Whatever the project calls it", 0, 50);
+    SeedFirstLayer("Whatever the project calls it", 0, 50);
     API_AttributeIndex walls = SeedLayer("Wände", 0, 7);
     handler.AddLayer(walls);
     handler.AddLayer(1);
@@ -40,7 +40,7 @@ TEST_F(LayerSectionTest, LayerOneIsTheFixedEntryAndOthersComeFromTheHost) {
 }
 
 TEST_F(LayerSectionTest, TheFixedEntryComesBackToLayerOneWhateverItIsCalled) {
-    SeedLayer("Whatever the project calls it", 0x0003, 50);
+    SeedFirstLayer("Whatever the project calls it", 0x0003, 50);
     Json::Value section = ParseJson(
         R"([{"name": "ArchiCAD", "index": 1, "priority": 1, "archicadId": "00000000-0000-0000-0000-000000000000"}])");
     ASSERT_EQ(LayerSection::ImportLayers(handler, section), StatusOk);
@@ -99,19 +99,19 @@ TEST_F(LayerSectionTest, SectionAndEntryCases) {
         const char* section;
         StatusCode status;
         const char* report; // part of the one report line; "" none
-        int layers;         // made in the project
+        int layers;         // in the project, its own layer 1 included
     } cases[] = {
-        {"null", StatusOk, "", 0},
-        {"[]", StatusOk, "", 0},
+        {"null", StatusOk, "", 1},
+        {"[]", StatusOk, "", 1},
         {R"([{"name": "ArchiCAD", "index": 1, "priority": 1, "archicadId": "00000000-0000-0000-0000-000000000000"}])",
          StatusOk, "", 1},
-        {R"({"name": "A"})", StatusJsonFormatError, "", 0},
-        {R"(["A"])", StatusJsonFormatError, "Error: Layer is not a json object.", 0},
-        {R"([{"name": "A", "index": 2}])", StatusJsonFormatError, "priority parameter", 0},
-        {R"([{"name": "A", "priority": 2}])", StatusJsonFormatError, "index parameter", 0},
-        {R"([{"index": 2, "priority": 2}])", StatusJsonFormatError, "name parameter", 0},
+        {R"({"name": "A"})", StatusJsonFormatError, "", 1},
+        {R"(["A"])", StatusJsonFormatError, "Error: Layer is not a json object.", 1},
+        {R"([{"name": "A", "index": 2}])", StatusJsonFormatError, "priority parameter", 1},
+        {R"([{"name": "A", "priority": 2}])", StatusJsonFormatError, "index parameter", 1},
+        {R"([{"index": 2, "priority": 2}])", StatusJsonFormatError, "name parameter", 1},
         {R"([{"name": "A", "index": 2, "priority": 2}, {"name": "B", "index": 3, "priority": 2, "archicadId": "x"}])",
-         StatusJsonFormatError, "archicadId parameter", 1},
+         StatusJsonFormatError, "archicadId parameter", 2},
     };
     for (const Case& c : cases) {
         Sim::Host::Reset();
@@ -132,7 +132,7 @@ TEST_F(LayerSectionTest, ANameLongerThanTheHostFieldIsRefused) {
     Json::Value entry = ParseJson(R"({"index": 2, "priority": 2})");
     entry["name"] = std::string(254, 'a') + "\xC3\xA4";
     EXPECT_EQ(LayerSection::ImportLayer(handler, entry), StatusJsonFormatError);
-    EXPECT_EQ(AttributeCount(API_LayerID), 0);
+    EXPECT_EQ(AttributeCount(API_LayerID), 1) << "the project's own layer 1 alone";
     ASSERT_EQ(ReportLines().size(), 1u);
     EXPECT_NE(ReportLines()[0].find("name"), std::string::npos);
     entry["name"] = std::string(253, 'a') + "\xC3\xA4";
@@ -140,7 +140,6 @@ TEST_F(LayerSectionTest, ANameLongerThanTheHostFieldIsRefused) {
 }
 
 TEST_F(LayerSectionTest, ASectionLongerThanSixteenBitsIsReadToItsEnd) {
-    SeedLayer("First");
     API_AttributeIndex shared = SeedLayer("Shared");
     Json::Value entry = ParseJson(R"({"name": "Shared", "priority": 1})");
     Json::Value section(Json::arrayValue);
@@ -179,7 +178,7 @@ TEST_F(LayerSectionTest, HostFailures) {
         EXPECT_EQ(LogLines(), std::vector<std::string>{c.line});
         EXPECT_EQ(fresh.GetLayerIndex(2), 1) << "no mapping";
     }
-    EXPECT_EQ(AttributeCount(API_LayerID), 1);
+    EXPECT_EQ(AttributeCount(API_LayerID), 2) << "layer 1 and the old one";
 }
 
 } // namespace
