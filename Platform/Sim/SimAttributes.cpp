@@ -338,6 +338,11 @@ void TakeDefsExt(const API_AttributeDefExt* defs, Sim::StoredAttribute& stored) 
         stored.lines = FromHandle(defs->cwall_compLItems);
 }
 
+// The host's names hold 1 to 255 characters.
+bool IsHostName(const GS::UniString& name) {
+    return !name.IsEmpty() && name.GetLength() <= 255;
+}
+
 // The stored attribute of an index, or the host's answer for a missing one.
 GSErrCode Lookup(API_AttrTypeID type, API_AttributeIndex index, Sim::StoredAttribute*& found) {
     found = nullptr;
@@ -358,7 +363,7 @@ GSErrCode CreateAttribute(API_Attribute* attribute, const API_AttributeDef* defs
     if (!Sim::Attributes::IsValidType(type) || type == API_PenID)
         return APIERR_BADID;
     GS::UniString name = NameOf(attribute->header);
-    if (name.IsEmpty())
+    if (!IsHostName(name))
         return APIERR_BADNAME;
     Sim::Attributes& attributes = Sim::GetAttributes();
     if (API_AttributeIndex existing = attributes.FindByName(type, name)) {
@@ -386,7 +391,7 @@ GSErrCode ModifyAttribute(API_Attribute* attribute, const API_AttributeDef* defs
     if (GSErrCode err = Lookup(attribute->header.typeID, attribute->header.index, stored))
         return err;
     GS::UniString name = NameOf(attribute->header);
-    if (name.IsEmpty())
+    if (!IsHostName(name))
         return APIERR_BADNAME;
     if (!Sim::GetAttributes().Rename(attribute->header.typeID, attribute->header.index, name))
         return APIERR_ATTREXIST;
