@@ -1,5 +1,6 @@
 #include "Support/AttributeFixture.hpp"
 #include "Support/AttributeSeeds.hpp"
+#include "Support/AttributesByName.hpp"
 #include "Support/TestText.hpp"
 #include "SimFaults.hpp"
 
@@ -44,45 +45,6 @@ void AttributeRoundTrip::SeedProjectA() {
                   {Skin(concrete, APICWallComp_Core, 0.2), Skin(stone, APICWallComp_Finish, 0.01)},
                   {{thin, 2}, {dashed, 1}, {thin, 3}});
     SeedComposite("Slab 1", APICWall_ForSlab, {Skin(stone, 0, 0.05)}, {{dashed, 2}, {dashed, 2}});
-}
-
-// The sections with every index reference replaced by the referenced entry's
-// name, and the entries' own indexes and GUIDs left out.
-Json::Value ByName(const Json::Value& attributes) {
-    std::map<int, std::string> fills, surfaces, materials;
-    for (const Json::Value& fill : attributes["Patterns"])
-        fills[fill["Id"].asInt()] = fill["Name"].asString();
-    for (const Json::Value& surface : attributes["Surfaces"])
-        surfaces[surface["index"].asInt()] = surface["Name"].asString();
-    for (const Json::Value& material : attributes["BuildingMaterials"])
-        materials[material["index"].asInt()] = material["Name"].asString();
-    auto fillName = [&](const Json::Value& index) {
-        return index.asInt() == -1 ? std::string("-1") : fills.at(index.asInt());
-    };
-    Json::Value result = attributes;
-    for (Json::Value& fill : result["Patterns"])
-        fill.removeMember("Id");
-    for (Json::Value& surface : result["Surfaces"]) {
-        surface.removeMember("index");
-        surface["SurfacePatternID"] = fillName(surface["SurfacePatternID"]);
-    }
-    for (Json::Value& material : result["BuildingMaterials"]) {
-        material.removeMember("index");
-        material["CutPatternID"] = fillName(material["CutPatternID"]);
-        material["SurfaceIndex"] = surfaces.at(material["SurfaceIndex"].asInt());
-    }
-    for (Json::Value& composite : result["Composites"]) {
-        composite.removeMember("index");
-        for (Json::Value& component : composite["Components"]) {
-            if (component.isMember("MaterialIndex"))
-                component["MaterialIndex"] = materials.at(component["MaterialIndex"].asInt());
-        }
-    }
-    for (Json::Value& layer : result["Layers"]) {
-        layer.removeMember("index");
-        layer.removeMember("archicadId");
-    }
-    return result;
 }
 
 std::map<int, int> Counts() {
@@ -131,7 +93,7 @@ TEST_F(AttributeRoundTrip, AnEmptyProjectReceivesTheSameAttributesAndASecondImpo
         exporterB.AddLayer(importerB.GetLayerIndex(layer["index"].asInt()));
     Json::Value fromB(Json::objectValue);
     ASSERT_EQ(exporterB.GetAttributesJSON(fromB), StatusOk);
-    EXPECT_EQ(CompactJson(ByName(fromB)), CompactJson(ByName(fromA)));
+    EXPECT_EQ(CompactJson(AttributesByName(fromB)), CompactJson(AttributesByName(fromA)));
 
     const std::map<int, int> before = Counts();
     AttributeHandler again;
