@@ -292,6 +292,13 @@ TEST(ArchicadSim, PlaysTheExampleSession) {
     EXPECT_NE(lines[12].find("\\\"Elements\\\":[{\\\"CompositeIndex\\\":2,\\\"Type\\\":\\\"wall\\\""),
               std::string::npos)
         << lines[12];
+    // Its one skin between its two separator lines.
+    EXPECT_NE(lines[12].find("\\\"Components\\\":[{\\\"Data\\\":{\\\"Color\\\":{\\\"Blue\\\":0,"),
+              std::string::npos)
+        << lines[12];
+    EXPECT_NE(lines[12].find("\\\"Function\\\":\\\"Insulation\\\",\\\"MaterialIndex\\\":1,"),
+              std::string::npos)
+        << lines[12];
     EXPECT_EQ(lines[13], Envelope("14", "{\"status\":\"OK\"}"));
     // The slab captured, moved and turned, then replaced by its two halves.
     EXPECT_NE(lines[14].find("\\\"UniqeId\\\""), std::string::npos) << lines[14];

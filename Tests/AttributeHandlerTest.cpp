@@ -64,8 +64,8 @@ TEST_F(PenRules, NearestPenTakesTheFirstNearEnoughPenOrTheFirstOfTheClosest) {
 }
 
 TEST_F(PenRules, LoadingTruncatesChannelsAndSkipsDeletedPens) {
-    Sim::GetAttributes().SetPen(1, 0.5, 1.0, 0.0);
     SetPens({{2, 1, 2, 3}, {3, 4, 5, 6}});
+    Sim::GetAttributes().SetPen(1, 0.5, 1.0, 0.0);
     Sim::GetAttributes().Delete(API_PenID, 2);
     AttributeHandler handler;
     ASSERT_EQ(handler.LoadPenColors(), StatusOk);

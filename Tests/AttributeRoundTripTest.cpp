@@ -1,5 +1,6 @@
 #include "Support/AttributeFixture.hpp"
 #include "Support/AttributeSeeds.hpp"
+#include "Support/AttributesByName.hpp"
 #include "Support/TestText.hpp"
 #include "SimFaults.hpp"
 
@@ -28,7 +29,6 @@ protected:
 // building material, a dashed separator.
 void AttributeRoundTrip::SeedProjectA() {
     SeedPens();
-    SeedLayer("ArchiCAD");
     SeedLayer("Wände", 0x0003, 5);
     API_AttributeIndex hatch =
         SeedFill("Hatch", APIFill_Vector, 0.0, 0.01, 0.02, {HatchLine(1, 0), HatchLine(1, Pi / 2)});
@@ -45,45 +45,6 @@ void AttributeRoundTrip::SeedProjectA() {
                   {Skin(concrete, APICWallComp_Core, 0.2), Skin(stone, APICWallComp_Finish, 0.01)},
                   {{thin, 2}, {dashed, 1}, {thin, 3}});
     SeedComposite("Slab 1", APICWall_ForSlab, {Skin(stone, 0, 0.05)}, {{dashed, 2}, {dashed, 2}});
-}
-
-// The sections with every index reference replaced by the referenced entry's
-// name, and the entries' own indexes and GUIDs left out.
-Json::Value ByName(const Json::Value& attributes) {
-    std::map<int, std::string> fills, surfaces, materials;
-    for (const Json::Value& fill : attributes["Patterns"])
-        fills[fill["Id"].asInt()] = fill["Name"].asString();
-    for (const Json::Value& surface : attributes["Surfaces"])
-        surfaces[surface["index"].asInt()] = surface["Name"].asString();
-    for (const Json::Value& material : attributes["BuildingMaterials"])
-        materials[material["index"].asInt()] = material["Name"].asString();
-    auto fillName = [&](const Json::Value& index) {
-        return index.asInt() == -1 ? std::string("-1") : fills.at(index.asInt());
-    };
-    Json::Value result = attributes;
-    for (Json::Value& fill : result["Patterns"])
-        fill.removeMember("Id");
-    for (Json::Value& surface : result["Surfaces"]) {
-        surface.removeMember("index");
-        surface["SurfacePatternID"] = fillName(surface["SurfacePatternID"]);
-    }
-    for (Json::Value& material : result["BuildingMaterials"]) {
-        material.removeMember("index");
-        material["CutPatternID"] = fillName(material["CutPatternID"]);
-        material["SurfaceIndex"] = surfaces.at(material["SurfaceIndex"].asInt());
-    }
-    for (Json::Value& composite : result["Composites"]) {
-        composite.removeMember("index");
-        for (Json::Value& component : composite["Components"]) {
-            if (component.isMember("MaterialIndex"))
-                component["MaterialIndex"] = materials.at(component["MaterialIndex"].asInt());
-        }
-    }
-    for (Json::Value& layer : result["Layers"]) {
-        layer.removeMember("index");
-        layer.removeMember("archicadId");
-    }
-    return result;
 }
 
 std::map<int, int> Counts() {
@@ -119,7 +80,6 @@ TEST_F(AttributeRoundTrip, AnEmptyProjectReceivesTheSameAttributesAndASecondImpo
 
     Sim::Host::Reset();
     SeedPens();
-    SeedLayer("ArchiCAD");
     AttributeHandler importerB;
     ASSERT_EQ(Import(importerB, fromA), StatusOk) << ::testing::PrintToString(ReportLines());
     EXPECT_EQ(Sim::GetAttributes().FindByName(API_BuildingMaterialID, GS::UniString(u"M\u00fcller Stein")),
@@ -133,7 +93,7 @@ TEST_F(AttributeRoundTrip, AnEmptyProjectReceivesTheSameAttributesAndASecondImpo
         exporterB.AddLayer(importerB.GetLayerIndex(layer["index"].asInt()));
     Json::Value fromB(Json::objectValue);
     ASSERT_EQ(exporterB.GetAttributesJSON(fromB), StatusOk);
-    EXPECT_EQ(CompactJson(ByName(fromB)), CompactJson(ByName(fromA)));
+    EXPECT_EQ(CompactJson(AttributesByName(fromB)), CompactJson(AttributesByName(fromA)));
 
     const std::map<int, int> before = Counts();
     AttributeHandler again;
@@ -176,7 +136,8 @@ TEST_F(AttributeRoundTrip, AFailingSectionLeavesWhatWasImportedBeforeIt) {
     EXPECT_EQ(Import(handler, attributes), StatusJsonFormatError);
     EXPECT_NE(handler.GetFillIndex(4), 0);
     EXPECT_NE(handler.GetFillIndex(-1), 0);
-    EXPECT_EQ(AttributeCount(API_LayerID), 0) << "the layers come after the failing section";
+    EXPECT_EQ(Sim::GetAttributes().FindByName(API_LayerID, "Never"), 0)
+        << "the layers come after the failing section";
     EXPECT_EQ(AttributeCount(API_BuildingMaterialID), 0);
 }
 
@@ -212,6 +173,107 @@ TEST_F(AttributeRoundTrip, NumbersBeyondThirtyTwoBitsAreMalformedMembersInEveryS
                   "Error: " + std::string(c.key) +
                       " parameter in json object is malformed, it should be a 32-bit integer.")
             << c.entry;
+    }
+}
+
+// An "Attributes" object whose one entry (or, for "LineType", a composite's
+// separator line) bears the name.
+Json::Value OneNamed(const std::string& kind, const std::string& name) {
+    Json::Value attributes = ParseJson(R"({"Patterns": [], "Surfaces": [], "BuildingMaterials": [],
+                                           "Composites": [], "Layers": []})");
+    const Json::Value color = ParseJson(R"({"Red": 0, "Green": 0, "Blue": 0})");
+    Json::Value entry;
+    if (kind == "Patterns") {
+        entry = ParseJson(R"({"Id": 1, "PatternFillGrids": []})");
+    } else if (kind == "Surfaces") {
+        entry = ParseJson(
+            R"({"index": 1, "AmbientReflection": 1, "DiffuseReflection": 2, "EmissionAttenuation": 3,
+                              "Shine": 4, "SpecularReflection": 5, "Transparency": 6, "TransparencyAttenuation": 7,
+                              "SurfacePatternID": -1})");
+        for (const char* key : {"EmissionColor", "SpecularColor", "SurfaceColor"})
+            entry[key] = color;
+    } else if (kind == "BuildingMaterials") {
+        entry = ParseJson(
+            R"({"index": 1, "ID": "", "Description": "", "Manufacturer": "", "ConnectionPriority": 0,
+                              "CutPatternID": -1, "CutPatternOrientation": "PROJECTORIGIN", "SurfaceIndex": 0,
+                              "ThermalConductivity": 0, "Density": 0, "HeatCapacity": 0, "EmbodiedEnergy": 0,
+                              "EmbodiedCarbon": 0})");
+        entry["CutPatternPenColor"] = color;
+        entry["CutPatternBackgroundColor"] = color;
+    } else {
+        entry = ParseJson(R"({"index": 1, "Name": "C", "Components": [],
+                              "AvailableTypes": {"ForWall": true, "ForSlab": false, "ForRoof": false, "ForShell": false}})");
+        if (kind == "LineType") {
+            Json::Value separator =
+                ParseJson(R"({"Type": "Separator", "Data": {"LineType": {"Type": "SOLID"}}})");
+            separator["Data"]["Color"] = color;
+            separator["Data"]["LineType"]["Name"] = name;
+            entry["Components"].append(separator);
+        }
+    }
+    if (kind != "LineType")
+        entry["Name"] = name;
+    attributes[kind == "LineType" ? "Composites" : kind].append(entry);
+    return attributes;
+}
+
+// The name of the attribute written back from what the import made.
+std::string WrittenName(const std::string& kind, const AttributeHandler& imported) {
+    AttributeHandler writer;
+    if (kind == "Patterns")
+        writer.AddFill(imported.GetFillIndex(1));
+    else if (kind == "Surfaces")
+        writer.AddSurface(imported.GetSurfaceIndex(1));
+    else if (kind == "BuildingMaterials")
+        writer.AddBuildingMaterial(imported.GetBuildingMaterialIndex(1));
+    else
+        writer.AddComposite(imported.GetCompositeIndex(1));
+    Json::Value written(Json::objectValue);
+    EXPECT_EQ(writer.GetAttributesJSON(written), StatusOk) << kind;
+    if (kind == "LineType")
+        return written["Composites"][0]["Components"][0]["Data"]["LineType"]["Name"].asString();
+    return written[kind == "LineType" ? "Composites" : kind][0]["Name"].asString();
+}
+
+TEST_F(AttributeRoundTrip, EveryNameTheHostHoldsComesBackAndNoOtherIsTaken) {
+    std::string longest;
+    for (int i = 0; i < 255; ++i)
+        longest += "\xC3\xA4";
+    const struct {
+        std::string name;
+        const char* report; // nullptr: imported and written back unchanged
+    } names[] = {
+        {longest, nullptr},
+        {longest + "a",
+         "Error: Name parameter in json object is too long for a name, it should hold at most 255 "
+         "characters."},
+        {std::string(254, 'a') + "\xF0\x9F\x98\x80", "Error: Name parameter in json object is too long"},
+        {std::string("A\0x", 3), "Error: Name parameter in json object holds a NUL character"},
+    };
+    for (const char* kind : {"Patterns", "Surfaces", "BuildingMaterials", "Composites", "LineType"}) {
+        for (const auto& c : names) {
+            SCOPED_TRACE(std::string(kind) + " " + std::to_string(c.name.size()));
+            Sim::Host::Reset();
+            AttributeHandler handler;
+            const Json::Value attributes = OneNamed(kind, c.name);
+            const API_AttrTypeID type = std::string(kind) == "Patterns"            ? API_FilltypeID
+                                        : std::string(kind) == "Surfaces"          ? API_MaterialID
+                                        : std::string(kind) == "BuildingMaterials" ? API_BuildingMaterialID
+                                        : std::string(kind) == "Composites"        ? API_CompWallID
+                                                                                   : API_LinetypeID;
+            if (c.report == nullptr) {
+                ASSERT_EQ(Import(handler, attributes), StatusOk) << ::testing::PrintToString(ReportLines());
+                EXPECT_NE(Sim::GetAttributes().FindByName(type, GS::UniString(c.name.c_str(), CC_UTF8)), 0);
+                EXPECT_EQ(WrittenName(kind, handler), c.name);
+                continue;
+            }
+            const int before = AttributeCount(type);
+            EXPECT_EQ(Import(handler, attributes), StatusJsonFormatError);
+            ASSERT_EQ(ReportLines().size(), 1u) << ::testing::PrintToString(ReportLines());
+            EXPECT_EQ(ReportLines()[0].find(c.report), 0u) << ReportLines()[0];
+            EXPECT_EQ(AttributeCount(type), before) << "nothing made of a cut name";
+            EXPECT_EQ(Sim::GetAttributes().FindByName(type, "A"), 0);
+        }
     }
 }
 

@@ -224,20 +224,125 @@ TEST_F(FillSectionTest, BadEntriesAndGridsAreRefusedWithFormatErrorAndCreateNoth
     EXPECT_EQ(AttributeCount(API_FilltypeID), 0);
 }
 
-TEST_F(FillSectionTest, ANameLongerThanTheHostFieldIsRefusedNotCut) {
-    std::string name(255, 'a');
+TEST_F(FillSectionTest, NamesAreBoundedByTheHostsCharactersAndANulCutsNone) {
+    std::string longest;
+    for (int i = 0; i < 255; ++i)
+        longest += "\xC3\xA4";
     Json::Value entry = ParseJson(R"({"Id": 5, "PatternFillGrids": []})");
-    entry["Name"] = name;
-    ASSERT_EQ(FillSection::ImportFill(handler, entry), StatusOk);
-    EXPECT_EQ(Sim::GetAttributes().FindByName(API_FilltypeID, GS::UniString(name.c_str())),
+    entry["Name"] = longest;
+    ASSERT_EQ(FillSection::ImportFill(handler, entry), StatusOk) << ::testing::PrintToString(ReportLines());
+    EXPECT_EQ(Sim::GetAttributes().FindByName(API_FilltypeID, GS::UniString(longest.c_str(), CC_UTF8)),
               handler.GetFillIndex(5));
-    entry["Name"] = name + "b";
-    entry["Id"] = 6;
-    EXPECT_EQ(FillSection::ImportFill(handler, entry), StatusJsonFormatError);
+    // One character more, and two names that a NUL would cut into one "A".
+    const std::string refused[] = {longest + "b", std::string("A\0x", 3), std::string("A\0y", 3)};
+    for (const std::string& name : refused) {
+        Sim::GetOutput().reports.clear();
+        entry["Name"] = name;
+        entry["Id"] = 6;
+        EXPECT_EQ(FillSection::ImportFill(handler, entry), StatusJsonFormatError) << name.size();
+        ASSERT_EQ(ReportLines().size(), 1u);
+        EXPECT_EQ(ReportLines()[0].find("Error: Name parameter in json object "), 0u) << ReportLines()[0];
+    }
     EXPECT_EQ(handler.GetFillIndex(6), 0);
     EXPECT_EQ(AttributeCount(API_FilltypeID), 1);
-    ASSERT_EQ(ReportLines().size(), 1u);
-    EXPECT_NE(ReportLines()[0].find("Name parameter"), std::string::npos);
+    EXPECT_EQ(Sim::GetAttributes().FindByName(API_FilltypeID, "A"), 0);
+}
+
+TEST_F(FillSectionTest, TheWritersGenericNameOfAFillIsThatFill) {
+    std::string longName(250, 's');
+    const API_AttributeIndex symbols = SeedFill("Symbols", APIFill_Symbol);
+    const API_AttributeIndex longSymbols = SeedFill(longName, APIFill_Symbol);
+    const API_AttributeIndex dashed = SeedFill("Dashed", APIFill_Vector, 0.0, 0.1, 0.1, {HatchLine(1, 0, 2)});
+    const API_AttributeIndex hatch = SeedFill("Hatch", APIFill_Vector, 0.0, 0.1, 0.1, {HatchLine(1, 0)});
+    const API_AttributeIndex empty = SeedFill("Nothing", APIFill_Empty);
+    // The project's own document: what the writer gives each fill.
+    AttributeHandler writer;
+    for (API_AttributeIndex fill : {symbols, longSymbols, dashed, hatch})
+        writer.AddFill(fill);
+    Json::Value written(Json::arrayValue);
+    AttributeIndexSet emptyFills;
+    ASSERT_EQ(FillSection::GetFillsJSON(writer, written, emptyFills), StatusOk);
+    ASSERT_EQ(written[1]["Name"].asString(), "Generic fill: " + longName) << "264 characters";
+    ASSERT_EQ(written[3]["Name"], "Hatch");
+    const int fills = AttributeCount(API_FilltypeID);
+    ClearLog();
+    ASSERT_EQ(FillSection::ImportPatterns(handler, written), StatusOk)
+        << ::testing::PrintToString(ReportLines());
+    EXPECT_EQ(handler.GetFillIndex(symbols), symbols);
+    EXPECT_EQ(handler.GetFillIndex(longSymbols), longSymbols);
+    EXPECT_EQ(handler.GetFillIndex(dashed), dashed);
+    EXPECT_EQ(handler.GetFillIndex(hatch), hatch);
+    EXPECT_EQ(AttributeCount(API_FilltypeID), fills + 1) << "the empty fill alone is new";
+    EXPECT_EQ(LogLines()[0], "Warning: Fill is exist: 'Generic fill: Symbols' #" + std::to_string(symbols) +
+                                 " -> " + std::to_string(symbols));
+
+    // Not the writer's form of an existing fill: made under the name it came with.
+    struct Case {
+        const char* name;
+        bool made;
+    } cases[] = {
+        {"Generic fill: Hatch", true},   // the writer gives "Hatch" its own name
+        {"Generic fill: Nothing", true}, // an empty fill is never written
+        {"Generic fill: Elsewhere", true},
+        {"Generic fill:Symbols", true},
+    };
+    for (const Case& c : cases) {
+        AttributeHandler fresh;
+        Json::Value entry =
+            ParseJson(R"({"Id": 40, "PatternFillGrids": [{"Angle": 44.4, "Offset": 0.00444}]})");
+        entry["Name"] = c.name;
+        ASSERT_EQ(FillSection::ImportFill(fresh, entry), StatusOk) << c.name;
+        const API_AttributeIndex made = Sim::GetAttributes().FindByName(API_FilltypeID, c.name);
+        EXPECT_NE(made, 0) << c.name;
+        EXPECT_EQ(fresh.GetFillIndex(40), made) << c.name;
+        EXPECT_NE(made, empty);
+    }
+    // A fill that bears the whole name is the one.
+    AttributeHandler again;
+    Json::Value entry = ParseJson(R"({"Id": 41, "Name": "Generic fill: Hatch", "PatternFillGrids": []})");
+    ASSERT_EQ(FillSection::ImportFill(again, entry), StatusOk);
+    EXPECT_EQ(again.GetFillIndex(41), Sim::GetAttributes().FindByName(API_FilltypeID, "Generic fill: Hatch"));
+
+    // Into a project without the fill, a name longer than the host holds is refused.
+    Sim::Host::Reset();
+    AttributeHandler elsewhere;
+    Sim::GetOutput().reports.clear();
+    EXPECT_EQ(FillSection::ImportFill(elsewhere, written[1]), StatusJsonFormatError);
+    EXPECT_EQ(ReportLines(),
+              std::vector<std::string>{"Error: Name parameter in json object is too long for a "
+                                       "name, it should hold at most 255 characters."});
+    EXPECT_EQ(AttributeCount(API_FilltypeID), 0);
+}
+
+TEST_F(FillSectionTest, AFailedLookUpOfTheWritersGenericNameIsAnAttributeError) {
+    SeedFill("Symbols", APIFill_Symbol);
+    SeedFill("Hatch", APIFill_Vector, 0.0, 0.1, 0.1, {HatchLine(1, 0)});
+    struct Case {
+        const char* name;
+        const char* call;
+        int after;
+        const char* line;
+    } cases[] = {
+        {"Generic fill: Symbols", "ACAPI_Attribute_Search", 0,
+         "Error: ACAPI_Attribute_Search: #APIERR_GENERAL"},
+        {"Generic fill: Symbols", "ACAPI_Attribute_Search", 1,
+         "Error: ACAPI_Attribute_Search: #APIERR_GENERAL"},
+        {"Generic fill: Symbols", "ACAPI_Attribute_Get", 0, "Error: ACAPI_Attribute_Get: APIERR_GENERAL"},
+        {"Generic fill: Hatch", "ACAPI_Attribute_GetDef", 0, "Error: ACAPI_Attribute_GetDef: APIERR_GENERAL"},
+    };
+    const int fills = AttributeCount(API_FilltypeID);
+    for (const Case& c : cases) {
+        ClearLog();
+        AttributeHandler fresh;
+        Sim::FailNext(c.call, APIERR_GENERAL, 1, c.after);
+        Json::Value entry =
+            ParseJson(R"({"Id": 5, "PatternFillGrids": [{"Angle": 44.4, "Offset": 0.00444}]})");
+        entry["Name"] = c.name;
+        EXPECT_EQ(FillSection::ImportFill(fresh, entry), StatusAttributeError) << c.call << c.after;
+        EXPECT_EQ(LogLines(), std::vector<std::string>{c.line}) << c.call << c.after;
+        EXPECT_EQ(fresh.GetFillIndex(5), 0);
+        EXPECT_EQ(AttributeCount(API_FilltypeID), fills) << "no fill made after a failed look-up";
+    }
 }
 
 TEST_F(FillSectionTest, AnExistingNameIsReusedUnchangedAndTheFirstMappingStays) {

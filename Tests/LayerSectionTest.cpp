@@ -22,7 +22,7 @@ protected:
 };
 
 TEST_F(LayerSectionTest, LayerOneIsTheFixedEntryAndOthersComeFromTheHost) {
-    SeedLayer("Whatever the project calls it", 0, 50);
+    SeedFirstLayer("Whatever the project calls it", 0, 50);
     API_AttributeIndex walls = SeedLayer("Wände", 0, 7);
     handler.AddLayer(walls);
     handler.AddLayer(1);
@@ -40,7 +40,7 @@ TEST_F(LayerSectionTest, LayerOneIsTheFixedEntryAndOthersComeFromTheHost) {
 }
 
 TEST_F(LayerSectionTest, TheFixedEntryComesBackToLayerOneWhateverItIsCalled) {
-    SeedLayer("Whatever the project calls it", 0x0003, 50);
+    SeedFirstLayer("Whatever the project calls it", 0x0003, 50);
     Json::Value section = ParseJson(
         R"([{"name": "ArchiCAD", "index": 1, "priority": 1, "archicadId": "00000000-0000-0000-0000-000000000000"}])");
     ASSERT_EQ(LayerSection::ImportLayers(handler, section), StatusOk);
@@ -99,19 +99,19 @@ TEST_F(LayerSectionTest, SectionAndEntryCases) {
         const char* section;
         StatusCode status;
         const char* report; // part of the one report line; "" none
-        int layers;         // made in the project
+        int layers;         // in the project, its own layer 1 included
     } cases[] = {
-        {"null", StatusOk, "", 0},
-        {"[]", StatusOk, "", 0},
+        {"null", StatusOk, "", 1},
+        {"[]", StatusOk, "", 1},
         {R"([{"name": "ArchiCAD", "index": 1, "priority": 1, "archicadId": "00000000-0000-0000-0000-000000000000"}])",
          StatusOk, "", 1},
-        {R"({"name": "A"})", StatusJsonFormatError, "", 0},
-        {R"(["A"])", StatusJsonFormatError, "Error: Layer is not a json object.", 0},
-        {R"([{"name": "A", "index": 2}])", StatusJsonFormatError, "priority parameter", 0},
-        {R"([{"name": "A", "priority": 2}])", StatusJsonFormatError, "index parameter", 0},
-        {R"([{"index": 2, "priority": 2}])", StatusJsonFormatError, "name parameter", 0},
+        {R"({"name": "A"})", StatusJsonFormatError, "", 1},
+        {R"(["A"])", StatusJsonFormatError, "Error: Layer is not a json object.", 1},
+        {R"([{"name": "A", "index": 2}])", StatusJsonFormatError, "priority parameter", 1},
+        {R"([{"name": "A", "priority": 2}])", StatusJsonFormatError, "index parameter", 1},
+        {R"([{"index": 2, "priority": 2}])", StatusJsonFormatError, "name parameter", 1},
         {R"([{"name": "A", "index": 2, "priority": 2}, {"name": "B", "index": 3, "priority": 2, "archicadId": "x"}])",
-         StatusJsonFormatError, "archicadId parameter", 1},
+         StatusJsonFormatError, "archicadId parameter", 2},
     };
     for (const Case& c : cases) {
         Sim::Host::Reset();
@@ -128,19 +128,84 @@ TEST_F(LayerSectionTest, SectionAndEntryCases) {
     }
 }
 
-TEST_F(LayerSectionTest, ANameLongerThanTheHostFieldIsRefused) {
-    Json::Value entry = ParseJson(R"({"index": 2, "priority": 2})");
-    entry["name"] = std::string(254, 'a') + "\xC3\xA4";
-    EXPECT_EQ(LayerSection::ImportLayer(handler, entry), StatusJsonFormatError);
-    EXPECT_EQ(AttributeCount(API_LayerID), 0);
-    ASSERT_EQ(ReportLines().size(), 1u);
-    EXPECT_NE(ReportLines()[0].find("name"), std::string::npos);
-    entry["name"] = std::string(253, 'a') + "\xC3\xA4";
-    EXPECT_EQ(LayerSection::ImportLayer(handler, entry), StatusOk);
+TEST_F(LayerSectionTest, TheFixedEntryNeverTakesAnotherLayersPlace) {
+    // A sender's "Wände" (2) and its layer 1, into a project that has only its own layer 1.
+    Json::Value section = ParseJson(R"([
+        {"name": "Wände", "index": 2, "priority": 5, "archicadId": "12345678-1234-1234-1234-123456789012"},
+        {"name": "ArchiCAD", "index": 1, "priority": 1, "archicadId": "00000000-0000-0000-0000-000000000000"}])");
+    ASSERT_EQ(LayerSection::ImportLayers(handler, section), StatusOk);
+    const API_AttributeIndex walls =
+        Sim::GetAttributes().FindByName(API_LayerID, GS::UniString(u"W\u00e4nde"));
+    ASSERT_NE(walls, 0);
+    EXPECT_NE(walls, 1) << "the first imported layer is a layer of its own";
+    EXPECT_EQ(handler.GetLayerIndex(2), walls);
+    EXPECT_EQ(handler.GetLayerIndex(1), 1);
+    EXPECT_EQ(Sim::GetAttributes().Find(API_LayerID, 1)->name, GS::UniString("ArchiCAD Layer"))
+        << "layer 1 keeps its name";
+    EXPECT_EQ(Sim::GetAttributes().FindByName(API_LayerID, "ArchiCAD"), 0)
+        << "and no layer takes the fixed name";
+    EXPECT_EQ(LogLines().back(), "Info: Layer is modified: 'ArchiCAD' #1 -> 1");
+
+    // Layer 1 that cannot be read is a failure, never a reason to make a layer of the fixed name.
+    for (GSErrCode injected : {APIERR_GENERAL, APIERR_DELETED}) {
+        ClearLog();
+        AttributeHandler fresh;
+        Sim::FailNext("ACAPI_Attribute_Get", injected);
+        EXPECT_EQ(LayerSection::ImportLayers(
+                      fresh, ParseJson(R"([{"name": "ArchiCAD", "index": 1, "priority": 1}])")),
+                  StatusAttributeError);
+        EXPECT_EQ(LogLines(), std::vector<std::string>{
+                                  std::string("Error: ACAPI_Attribute_Get: ") +
+                                  (injected == APIERR_GENERAL ? "APIERR_GENERAL" : "APIERR_DELETED")});
+        EXPECT_FALSE(fresh.Map(AttributeKind::Layer).ContainsKey(1)) << "no mapping";
+    }
+    EXPECT_EQ(AttributeCount(API_LayerID), 2);
+    EXPECT_EQ(Sim::CallCount("ACAPI_Attribute_Create"), 1) << "the one for \"Wände\"";
+}
+
+TEST_F(LayerSectionTest, NamesAreBoundedByTheHostsCharactersAndHoldNoNul) {
+    struct Case {
+        std::string name;
+        StatusCode status;
+        const char* report; // part of the one report line; nullptr none
+    } cases[] = {
+        // 255 characters of two bytes each: what the host holds.
+        {[] {
+             std::string name;
+             for (int i = 0; i < 255; ++i)
+                 name += "\xC3\xA4";
+             return name;
+         }(),
+         StatusOk, nullptr},
+        {std::string(255, 'a'), StatusOk, nullptr},
+        {std::string(256, 'a'), StatusJsonFormatError, "name parameter in json object is too long"},
+        {std::string(254, 'a') + "\xF0\x9F\x98\x80", StatusJsonFormatError,
+         "name parameter in json object is too long"},
+        {std::string(2000, 'a'), StatusJsonFormatError, "name parameter in json object is too long"},
+        {std::string("A\0x", 3), StatusJsonFormatError, "name parameter in json object holds a NUL"},
+    };
+    for (const Case& c : cases) {
+        Sim::Host::Reset();
+        ClearLog();
+        AttributeHandler fresh;
+        Json::Value entry = ParseJson(R"({"index": 2, "priority": 2})");
+        entry["name"] = c.name;
+        EXPECT_EQ(LayerSection::ImportLayer(fresh, entry), c.status) << c.name.size();
+        if (c.report == nullptr) {
+            EXPECT_TRUE(ReportLines().empty()) << c.name.size();
+            EXPECT_EQ(Sim::GetAttributes().FindByName(API_LayerID, GS::UniString(c.name.c_str(), CC_UTF8)),
+                      fresh.GetLayerIndex(2));
+            EXPECT_EQ(AttributeCount(API_LayerID), 2);
+        } else {
+            ASSERT_EQ(ReportLines().size(), 1u) << c.name.size();
+            EXPECT_NE(ReportLines()[0].find(c.report), std::string::npos) << ReportLines()[0];
+            EXPECT_EQ(AttributeCount(API_LayerID), 1) << "the project's own layer 1 alone";
+            EXPECT_TRUE(LogLines().empty());
+        }
+    }
 }
 
 TEST_F(LayerSectionTest, ASectionLongerThanSixteenBitsIsReadToItsEnd) {
-    SeedLayer("First");
     API_AttributeIndex shared = SeedLayer("Shared");
     Json::Value entry = ParseJson(R"({"name": "Shared", "priority": 1})");
     Json::Value section(Json::arrayValue);
@@ -179,7 +244,7 @@ TEST_F(LayerSectionTest, HostFailures) {
         EXPECT_EQ(LogLines(), std::vector<std::string>{c.line});
         EXPECT_EQ(fresh.GetLayerIndex(2), 1) << "no mapping";
     }
-    EXPECT_EQ(AttributeCount(API_LayerID), 1);
+    EXPECT_EQ(AttributeCount(API_LayerID), 2) << "layer 1 and the old one";
 }
 
 } // namespace

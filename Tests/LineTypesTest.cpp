@@ -44,22 +44,36 @@ TEST_F(LineTypesTest, SolidAndDashedSeparatorsAreWrittenWithTheirPenColour) {
 }
 
 TEST_F(LineTypesTest, AWrittenDashedLineReadsBackWithTheSameGaps) {
-    API_AttributeIndex dashed = SeedLineType("Dash dot", {{0.01, 0.005}, {0.002, 0.003}}, 0.02);
-    Json::Value separator;
-    ASSERT_EQ(GetCompositeLineJSON(handler, dashed, 0, separator), StatusOk);
-    Sim::Host::Reset();
-    AttributeHandler::Index index = 0;
-    ASSERT_EQ(ImportLineType(separator["LineType"], index), StatusOk);
-    const Sim::StoredAttribute& line = Stored(API_LinetypeID, index);
-    EXPECT_EQ(line.record.linetype.type, APILine_DashedLine);
-    EXPECT_EQ(line.record.linetype.period, 0.02);
-    EXPECT_EQ(line.record.linetype.nItems, 2);
-    EXPECT_EQ(line.record.header.flags, 1);
-    ASSERT_EQ(line.dashItems.size(), 2u);
-    EXPECT_DOUBLE_EQ(line.dashItems[0].lFreq, 0.01);
-    EXPECT_NEAR(line.dashItems[0].lPeriod, 0.005, 1e-12);
-    EXPECT_DOUBLE_EQ(line.dashItems[1].lFreq, 0.002);
-    EXPECT_NEAR(line.dashItems[1].lPeriod, 0.003, 1e-12);
+    const struct {
+        std::vector<API_LinetypeItem> dashes;
+        double period;
+    } cases[] = {
+        {{{0.01, 0.005}, {0.002, 0.003}}, 0.02},
+        // Dashes that fill their period: the second begins at 0.1 + 0.2, a little
+        // more than 0.3, and the last gap is still 0.
+        {{{0.1, 0.2}, {0.3, 0.0}}, 0.6},
+    };
+    for (const auto& c : cases) {
+        Sim::Host::Reset();
+        API_AttributeIndex dashed = SeedLineType("Dash dot", c.dashes, c.period);
+        Json::Value separator;
+        ASSERT_EQ(GetCompositeLineJSON(handler, dashed, 0, separator), StatusOk);
+        Sim::Host::Reset();
+        AttributeHandler::Index index = 0;
+        ASSERT_EQ(ImportLineType(separator["LineType"], index), StatusOk)
+            << ::testing::PrintToString(ReportLines());
+        const Sim::StoredAttribute& line = Stored(API_LinetypeID, index);
+        EXPECT_EQ(line.record.linetype.type, APILine_DashedLine);
+        EXPECT_EQ(line.record.linetype.period, c.period);
+        EXPECT_EQ(line.record.linetype.nItems, 2);
+        EXPECT_EQ(line.record.header.flags, 1);
+        ASSERT_EQ(line.dashItems.size(), 2u);
+        for (size_t k = 0; k < 2; ++k) {
+            EXPECT_DOUBLE_EQ(line.dashItems[k].lFreq, c.dashes[k].lFreq) << k;
+            EXPECT_NEAR(line.dashItems[k].lPeriod, c.dashes[k].lPeriod, 1e-12) << k;
+            EXPECT_GE(line.dashItems[k].lPeriod, 0.0) << k;
+        }
+    }
 }
 
 TEST_F(LineTypesTest, ReaderCases) {
@@ -94,6 +108,26 @@ TEST_F(LineTypesTest, ReaderCases) {
          APILine_SolidLine, 0, "Length parameter"},
         {R"({"Name": "L", "Type": "DASHED", "Period": 0.1, "Dashes": [{"Length": 0.1}]})",
          StatusJsonFormatError, APILine_SolidLine, 0, "Begin parameter"},
+        // Dashes that touch each other and the period's end have gaps of 0.
+        {R"({"Name": "L", "Type": "DASHED", "Period": 0.3,
+             "Dashes": [{"Begin": 0, "Length": 0.1}, {"Begin": 0.1, "Length": 0.2}]})",
+         StatusOk, APILine_DashedLine, 2, nullptr},
+        {R"({"Name": "L", "Type": "DASHED", "Period": 0.1, "Dashes": [{"Begin": 0, "Length": 0}]})", StatusOk,
+         APILine_DashedLine, 1, nullptr},
+        {R"({"Name": "L", "Type": "DASHED", "Period": 0.1, "Dashes": [{"Begin": 0, "Length": -0.01}]})",
+         StatusJsonFormatError, APILine_SolidLine, 0,
+         "Error: Composite / Components Separator Line Dash Length is not a number of 0 or more."},
+        {R"({"Name": "L", "Type": "DASHED", "Period": 0.1,
+             "Dashes": [{"Begin": 0, "Length": 0.05}, {"Begin": 0.04, "Length": 0.01}]})",
+         StatusJsonFormatError, APILine_SolidLine, 0,
+         "Error: Composite / Components Separator Line Dash ends beyond the next Begin."},
+        {R"({"Name": "L", "Type": "DASHED", "Period": 0.1,
+             "Dashes": [{"Begin": 0, "Length": 0.05}, {"Begin": 0.06, "Length": 0.05}]})",
+         StatusJsonFormatError, APILine_SolidLine, 0,
+         "Error: Composite / Components Separator Line Dash ends beyond the Period."},
+        {R"({"Name": "L", "Type": "DASHED", "Period": 0.1, "Dashes": [{"Begin": 0.2, "Length": 0.01}]})",
+         StatusJsonFormatError, APILine_SolidLine, 0,
+         "Error: Composite / Components Separator Line Dash ends beyond the Period."},
     };
     for (const Case& c : cases) {
         Sim::Host::Reset();
@@ -115,6 +149,10 @@ TEST_F(LineTypesTest, ReaderCases) {
         EXPECT_EQ(line.record.linetype.type, c.kind) << c.json;
         EXPECT_EQ(line.record.linetype.nItems, c.dashes) << c.json;
         EXPECT_EQ(line.dashItems.size(), static_cast<size_t>(c.dashes)) << c.json;
+        for (const API_LinetypeItem& dash : line.dashItems) {
+            EXPECT_GE(dash.lFreq, 0.0) << c.json;
+            EXPECT_GE(dash.lPeriod, 0.0) << c.json;
+        }
     }
 }
 

@@ -308,8 +308,8 @@ TEST_F(ProjectExportTest, TheAttributesThatExportedElementsUseAreWritten) {
     // The window's material parameter and the wall's reference side (4), the slab's top (5), the roof's
     // bottom (6).
     EXPECT_EQ(SortedMember(attributes["Surfaces"], "index"), (std::vector<int>{4, 5, 6}));
-    // The roof's and the slab's; the curved wall's is not exported.
-    EXPECT_EQ(SortedMember(attributes["BuildingMaterials"], "index"), (std::vector<int>{2, 3}));
+    // The composite's skin (1), the roof's and the slab's; the curved wall's (1 too) is not exported.
+    EXPECT_EQ(SortedMember(attributes["BuildingMaterials"], "index"), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(SortedMember(attributes["Composites"], "index"), std::vector<int>{2});
     EXPECT_EQ(SortedMember(attributes["Layers"], "index"), std::vector<int>{1});
 }

@@ -56,6 +56,45 @@ TEST_F(SimAttributes, AnswersTheCodesTheAddOnReliesOn) {
     EXPECT_EQ(ACAPI_Attribute_Create(&failed, nullptr), APIERR_GENERAL);
 }
 
+TEST_F(SimAttributes, EveryProjectHasItsOwnLayerOneAndTheStandardPens) {
+    API_AttributeIndex count = 0;
+    ASSERT_EQ(ACAPI_Attribute_GetNum(API_LayerID, &count), NoError);
+    EXPECT_EQ(count, 1);
+    GS::UniString name;
+    API_Attribute layer = Named(API_LayerID, name);
+    layer.header.index = 1;
+    ASSERT_EQ(ACAPI_Attribute_Get(&layer), NoError);
+    EXPECT_EQ(name, GS::UniString("ArchiCAD Layer"));
+    EXPECT_FALSE(Sim::GetAttributes().Delete(API_LayerID, 1)) << "the host's own layer stays";
+    EXPECT_NE(Sim::GetAttributes().Find(API_LayerID, 1), nullptr);
+
+    ASSERT_EQ(ACAPI_Attribute_GetNum(API_PenID, &count), NoError);
+    ASSERT_EQ(count, 255);
+    // Whole channels, so that a pen's colour travels exactly; black and white among them.
+    bool black = false, white = false;
+    for (API_AttributeIndex index = 1; index <= count; ++index) {
+        API_Attribute pen = {};
+        pen.header.typeID = API_PenID;
+        pen.header.index = index;
+        ASSERT_EQ(ACAPI_Attribute_Get(&pen), NoError) << index;
+        for (double channel : {pen.pen.rgb.f_red, pen.pen.rgb.f_green, pen.pen.rgb.f_blue}) {
+            ASSERT_GE(channel, 0.0) << index;
+            ASSERT_LE(channel, 1.0) << index;
+            EXPECT_EQ(static_cast<int>(channel * 255.0), channel * 255.0) << index;
+        }
+        const double sum = pen.pen.rgb.f_red + pen.pen.rgb.f_green + pen.pen.rgb.f_blue;
+        black = black || sum == 0.0;
+        white = white || sum == 3.0;
+    }
+    EXPECT_TRUE(black);
+    EXPECT_TRUE(white);
+    API_Attribute first = {};
+    first.header.typeID = API_PenID;
+    first.header.index = 1;
+    ASSERT_EQ(ACAPI_Attribute_Get(&first), NoError);
+    EXPECT_EQ(first.pen.rgb.f_red + first.pen.rgb.f_green + first.pen.rgb.f_blue, 0.0) << "pen 1 is black";
+}
+
 TEST_F(SimAttributes, KeepsRecordsTextsAndDefinitionsAndAnswersIntoTheCallersPointers) {
     GS::UniString name("Concrete"), id("C-1"), maker("Maker"), text("Grey");
     API_Attribute material = Named(API_BuildingMaterialID, name);

@@ -25,7 +25,83 @@ void ClearPointers(API_Attribute& record) {
         record.material.textureLoc = nullptr;
 }
 
+// Eight plain colours, seven greys between black and white, then 20 hues of
+// 12 shades each: six from dark to the full hue, six from it toward white.
+struct Channels {
+    int red, green, blue;
+};
+
+constexpr Channels PlainPens[] = {{0, 0, 0},       {255, 0, 0},     {0, 160, 0},    {0, 0, 255},
+                                  {255, 200, 0},   {0, 200, 200},   {200, 0, 200},  {255, 255, 255},
+                                  {32, 32, 32},    {64, 64, 64},    {96, 96, 96},   {128, 128, 128},
+                                  {160, 160, 160}, {192, 192, 192}, {224, 224, 224}};
+constexpr int PlainPenCount = static_cast<int>(sizeof(PlainPens) / sizeof(PlainPens[0]));
+constexpr int Hues = 20;
+constexpr int Shades = 12;
+
+Channels FullHue(int hue) {
+    // Around the colour wheel in 18-degree steps, at full saturation and value.
+    const double sector = hue * 6.0 / Hues;
+    const int part = static_cast<int>(sector);
+    const int rising = static_cast<int>((sector - part) * 255.0 + 0.5);
+    const int falling = 255 - rising;
+    switch (part) {
+    case 0:
+        return {255, rising, 0};
+    case 1:
+        return {falling, 255, 0};
+    case 2:
+        return {0, 255, rising};
+    case 3:
+        return {0, falling, 255};
+    case 4:
+        return {rising, 0, 255};
+    default:
+        return {255, 0, falling};
+    }
+}
+
+Channels Shaded(Channels full, int shade) {
+    auto mix = [](int channel, int toward, double share) {
+        return static_cast<int>(channel + (toward - channel) * share + 0.5);
+    };
+    if (shade < Shades / 2) {
+        const double share = 1.0 - (shade + 1) / static_cast<double>(Shades / 2);
+        return {mix(full.red, 0, share), mix(full.green, 0, share), mix(full.blue, 0, share)};
+    }
+    const double share = (shade - Shades / 2 + 1) / static_cast<double>(Shades / 2 + 1);
+    return {mix(full.red, 255, share), mix(full.green, 255, share), mix(full.blue, 255, share)};
+}
+
 } // namespace
+
+const char* const Attributes::FirstLayerName = "ArchiCAD Layer";
+
+Attributes::Attributes() {
+    API_Attribute layer;
+    std::memset(&layer, 0, sizeof(layer));
+    layer.header.typeID = API_LayerID;
+    layer.layer.conClassId = 1;
+    // A GUID of its own, so that making the piece draws none from the generator.
+    layer.header.guid = APIGuidFromString("5A1E0001-0000-4000-8000-000000000001");
+    Add(layer, GS::UniString(FirstLayerName));
+    for (API_AttributeIndex pen = 1; pen <= StandardPenCount; ++pen) {
+        const API_RGBColor color = StandardPenColor(pen);
+        SetPen(pen, color.f_red, color.f_green, color.f_blue);
+    }
+}
+
+API_RGBColor Attributes::StandardPenColor(API_AttributeIndex pen) {
+    Channels channels = {0, 0, 0};
+    const int number = static_cast<int>(pen);
+    if (number >= 1 && number <= PlainPenCount) {
+        channels = PlainPens[number - 1];
+    } else if (number > PlainPenCount && number <= StandardPenCount) {
+        const int shaded = number - PlainPenCount - 1;
+        channels = Shaded(FullHue(shaded / Shades), shaded % Shades);
+    }
+    return {channels.red / 255.0, channels.green / 255.0, channels.blue / 255.0};
+}
 
 Attributes& GetAttributes() {
     return Host::Get().Piece<Attributes>();
@@ -77,7 +153,7 @@ API_AttributeIndex Attributes::Add(StoredAttribute attribute) {
 
 bool Attributes::Delete(API_AttrTypeID type, API_AttributeIndex index) {
     StoredAttribute* attribute = Find(type, index);
-    if (attribute == nullptr)
+    if (attribute == nullptr || (type == API_LayerID && index == FirstLayer))
         return false;
     Table& table = TableOf(type);
     table.byName.erase(attribute->name);
@@ -262,6 +338,11 @@ void TakeDefsExt(const API_AttributeDefExt* defs, Sim::StoredAttribute& stored) 
         stored.lines = FromHandle(defs->cwall_compLItems);
 }
 
+// The host's names hold 1 to 255 characters.
+bool IsHostName(const GS::UniString& name) {
+    return !name.IsEmpty() && name.GetLength() <= 255;
+}
+
 // The stored attribute of an index, or the host's answer for a missing one.
 GSErrCode Lookup(API_AttrTypeID type, API_AttributeIndex index, Sim::StoredAttribute*& found) {
     found = nullptr;
@@ -282,7 +363,7 @@ GSErrCode CreateAttribute(API_Attribute* attribute, const API_AttributeDef* defs
     if (!Sim::Attributes::IsValidType(type) || type == API_PenID)
         return APIERR_BADID;
     GS::UniString name = NameOf(attribute->header);
-    if (name.IsEmpty())
+    if (!IsHostName(name))
         return APIERR_BADNAME;
     Sim::Attributes& attributes = Sim::GetAttributes();
     if (API_AttributeIndex existing = attributes.FindByName(type, name)) {
@@ -310,7 +391,7 @@ GSErrCode ModifyAttribute(API_Attribute* attribute, const API_AttributeDef* defs
     if (GSErrCode err = Lookup(attribute->header.typeID, attribute->header.index, stored))
         return err;
     GS::UniString name = NameOf(attribute->header);
-    if (name.IsEmpty())
+    if (!IsHostName(name))
         return APIERR_BADNAME;
     if (!Sim::GetAttributes().Rename(attribute->header.typeID, attribute->header.index, name))
         return APIERR_ATTREXIST;

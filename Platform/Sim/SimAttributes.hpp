@@ -29,13 +29,25 @@ struct StoredAttribute {
 
 class Attributes : public Piece {
 public:
+    // Every project has the host's own layer 1 and the standard pen table.
+    Attributes();
+
+    // The host's own layer, which every project has and none can delete.
+    static constexpr API_AttributeIndex FirstLayer = 1;
+    static constexpr API_AttributeIndex StandardPenCount = 255;
+    static const char* const FirstLayerName;
+    // The colour of a pen (1 to 255) of the standard table, as the host keeps it.
+    static API_RGBColor StandardPenColor(API_AttributeIndex pen);
+
     // Puts a pen at its index; pens are numbered, not named.
     void SetPen(API_AttributeIndex index, double red, double green, double blue);
     // A new attribute of the record's type at the next index; 0 when the name is taken.
     API_AttributeIndex Add(const API_Attribute& record, const GS::UniString& name);
     API_AttributeIndex Add(StoredAttribute attribute);
+    // False for a missing attribute and for layer 1.
     bool Delete(API_AttrTypeID type, API_AttributeIndex index);
-    // Empties the table of the type, indexes included.
+    // Empties the table of the type, indexes included (layer 1 too: a test
+    // that clears the layers builds its own).
     void Clear(API_AttrTypeID type);
 
     StoredAttribute* Find(API_AttrTypeID type, API_AttributeIndex index);

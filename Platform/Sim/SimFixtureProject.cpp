@@ -262,15 +262,16 @@ void SetStories() {
 }
 
 // The attributes the fixture's elements refer to, up to the highest index each
-// kind uses (composite 2, building materials 3, surfaces 6, fills 5, layer 1),
-// so that an export can write every one of them.
+// kind uses (composite 2, building materials 3, surfaces 6, fills 5, the line
+// type of the composites' separators; layer 1 is the host's own), so that an
+// export can write every one of them.
 void AddFixtureAttributes() {
     Attributes& attributes = GetAttributes();
     const struct {
         API_AttrTypeID type;
         API_AttributeIndex highest;
         const char* name;
-    } kinds[] = {{API_LayerID, 1, "Fixture Layer"},
+    } kinds[] = {{API_LinetypeID, 1, "Fixture Line"},
                  {API_FilltypeID, 5, "Fixture Fill"},
                  {API_MaterialID, 6, "Fixture Surface"},
                  {API_BuildingMaterialID, 3, "Fixture Material"},
@@ -288,7 +289,9 @@ void AddFixtureAttributes() {
             if (kind.type == API_FilltypeID)
                 attribute.record.filltype.subType = APIFill_Solid;
             if (kind.type == API_CompWallID) {
-                // One skin of the first building material.
+                // One skin of the first building material between its two
+                // separator lines, as the host keeps a line before every skin
+                // and one after the last.
                 API_CWallComponent skin = {};
                 skin.buildingMaterial = 1;
                 skin.fillThick = 0.3;
@@ -296,6 +299,7 @@ void AddFixtureAttributes() {
                 attribute.record.compWall.nComps = 1;
                 attribute.record.compWall.totalThick = skin.fillThick;
                 attribute.skins.push_back(skin);
+                attribute.lines.assign(attribute.skins.size() + 1, API_CWallLineComponent{1, 1});
             }
             if (attributes.Add(std::move(attribute)) == 0)
                 break;

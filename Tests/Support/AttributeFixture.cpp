@@ -16,6 +16,7 @@ void AttributeFixture::SetUp() {
 void AttributeFixture::SetPens(const std::vector<PenColor>& pens) {
     // A quarter above the channel, so the host's reals truncate back to it.
     auto fraction = [](short channel) { return (channel + 0.25) / 255.0; };
+    Sim::GetAttributes().Clear(API_PenID);
     for (const PenColor& pen : pens)
         Sim::GetAttributes().SetPen(pen.index, fraction(pen.red), fraction(pen.green), fraction(pen.blue));
 }

@@ -22,7 +22,8 @@ class AttributeFixture : public HostFixture {
 protected:
     void SetUp() override;
 
-    // Pens whose channels read back as exactly these 0-255 values.
+    // The pen table becomes these pens alone, whose channels read back as
+    // exactly these 0-255 values.
     static void SetPens(const std::vector<PenColor>& pens);
     static std::vector<std::string> Reports();
     static std::vector<std::string> LogLines();

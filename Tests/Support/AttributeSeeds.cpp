@@ -62,6 +62,13 @@ API_AttributeIndex SeedLayer(const std::string& name, Int16 flags, Int32 priorit
     return Added(std::move(layer));
 }
 
+void SeedFirstLayer(const std::string& name, Int16 flags, Int32 priority) {
+    EXPECT_TRUE(Sim::GetAttributes().Rename(API_LayerID, 1, GS::UniString(name.c_str(), CC_UTF8)));
+    Sim::StoredAttribute& layer = Stored(API_LayerID, 1);
+    layer.record.header.flags = flags;
+    layer.record.layer.conClassId = priority;
+}
+
 API_AttributeIndex SeedSurface(const std::string& name, Int16 fill, API_RGBColor color) {
     Sim::StoredAttribute surface = Blank(API_MaterialID, name);
     surface.record.material.ifill = fill;

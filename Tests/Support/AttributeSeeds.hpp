@@ -17,6 +17,8 @@ API_FillLine HatchLine(double spacing, double direction, Int16 dashParts = 0);
 API_AttributeIndex SeedLineType(const std::string& name, std::vector<API_LinetypeItem> dashes = {},
                                 double period = 0.0);
 API_AttributeIndex SeedLayer(const std::string& name, Int16 flags = 0, Int32 priority = 0);
+// The project's own layer 1 (which every project has) named and flagged so.
+void SeedFirstLayer(const std::string& name, Int16 flags = 0, Int32 priority = 0);
 API_AttributeIndex SeedSurface(const std::string& name, Int16 fill = 0, API_RGBColor color = {0.0, 0.0, 0.0});
 API_AttributeIndex SeedBuildingMaterial(const std::string& name, Int16 cutFill = 0, Int16 surface = 0,
                                         Int16 pen = 0);

@@ -7,6 +7,7 @@
 #include "Core/StatusCode.hpp"
 
 #include "ACAPinc.h"
+#include "UniString.hpp"
 
 #include <json/json.h>
 
@@ -30,6 +31,17 @@ StatusCode ImportEachEntry(const Json::Value& section, const char* notAnArrayLin
 // refused with a report line, not with the JSON library's exception.
 StatusCode ReadJsonInt(const Json::Value& object, const char* key, Int32& target);
 StatusCode ReadJsonShort(const Json::Value& object, const char* key, Int16& target);
+
+// The host holds a name of at most this many characters (UTF-16 units).
+constexpr USize HostNameLength = 255;
+
+// A required name member as the host holds names: a text of at most
+// `maxLength` characters without a NUL (which would cut it into another name).
+// Refused with 6 and a line naming the member.
+StatusCode ReadAttributeName(const Json::Value& object, const char* key, GS::UniString& name,
+                             USize maxLength = HostNameLength);
+// The line of a name longer than the host holds; status 6.
+StatusCode ReportNameTooLong(const char* key);
 
 enum class CreateOutcome { Created, Existing, Failed };
 

@@ -12,6 +12,8 @@
 // A request's UTF-8 name given to the host as Unicode text, so names beyond
 // ASCII arrive as the same characters. The text lives in `holder`.
 void SetRecordName(API_Attr_Head& head, const char* utf8Name, GS::UniString& holder);
+// The name given to the host as it stands; it must outlive the record's use.
+void SetRecordName(API_Attr_Head& head, GS::UniString& name);
 
 // The UTF-8 form of a host text, for JSON and log lines.
 std::string Utf8(const GS::UniString& text);

@@ -121,11 +121,12 @@ StatusCode BuildingMaterialSection::ImportBuildingMaterial(AttributeHandler& han
     }
     API_Attribute material = {};
     API_BuildingMaterialType& record = material.buildingMaterial;
-    char nameText[JsonCStringSize], idText[JsonCStringSize], descriptionText[JsonCStringSize],
-        manufacturerText[JsonCStringSize], orientationText[JsonCStringSize];
+    GS::UniString name;
+    char idText[JsonCStringSize], descriptionText[JsonCStringSize], manufacturerText[JsonCStringSize],
+        orientationText[JsonCStringSize];
     Int32 oldFill = 0, oldSurface = 0, oldIndex = 0;
     short cutFillPen = 0, backgroundPen = 0;
-    if (StatusCode status = GetJsonCString(entry, AttributeKeys::Name, nameText))
+    if (StatusCode status = ReadAttributeName(entry, AttributeKeys::Name, name))
         return status;
     if (StatusCode status = GetJsonCString(entry, IdKey, idText))
         return status;
@@ -161,10 +162,10 @@ StatusCode BuildingMaterialSection::ImportBuildingMaterial(AttributeHandler& han
         return status;
 
     // The texts go to the host as the same characters they were sent as.
-    GS::UniString name, id(idText, CC_UTF8), manufacturer(manufacturerText, CC_UTF8),
+    GS::UniString id(idText, CC_UTF8), manufacturer(manufacturerText, CC_UTF8),
         description(descriptionText, CC_UTF8);
     material.header.typeID = API_BuildingMaterialID;
-    SetRecordName(material.header, nameText, name);
+    SetRecordName(material.header, name);
     record.id = &id;
     record.manufacturer = &manufacturer;
     record.description = &description;

@@ -305,19 +305,17 @@ StatusCode CompositeSection::ImportComposite(AttributeHandler& handler, const Js
     composite.header.typeID = API_CompWallID;
     GS::UniString oldName, name;
     if (modify) {
-        char oldNameText[JsonCStringSize];
-        if (StatusCode status = GetJsonCString(entry, OldName, oldNameText))
+        if (StatusCode status = ReadAttributeName(entry, OldName, oldName))
             return status;
-        SetRecordName(composite.header, oldNameText, oldName);
+        SetRecordName(composite.header, oldName);
         if (GSErrCode err = ACAPI_Attribute_Get(&composite)) {
             Log("Error: ACAPI_Attribute_Get: %s", ApiErrorName(err));
             return StatusAttributeError;
         }
     }
-    char nameText[JsonCStringSize];
-    if (StatusCode status = GetJsonCString(entry, AttributeKeys::Name, nameText))
+    if (StatusCode status = ReadAttributeName(entry, AttributeKeys::Name, name))
         return status;
-    SetRecordName(composite.header, nameText, name);
+    SetRecordName(composite.header, name);
     if (StatusCode status = ReadAvailableTypes(entry[AvailableTypes], composite.header))
         return status;
     AttributeDefExtHolder holder;

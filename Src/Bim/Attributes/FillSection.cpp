@@ -189,6 +189,76 @@ StatusCode ShapeOf(const Json::Value& grids, FillShape& shape) {
     return StatusOk;
 }
 
+// How the writer gives a fill that is not empty: its grids, or, when `generic`
+// comes back true, the generic grid under the prefixed name. The host's error
+// when the hatch lines cannot be read.
+GSErrCode DescribeFill(AttributeHandler::Index index, const API_FilltypeType& record, Json::Value& grids,
+                       bool& generic) {
+    grids = Json::Value(Json::arrayValue);
+    generic = true;
+    if (record.subType == APIFill_Solid) {
+        generic = false;
+    } else if (record.subType == APIFill_Vector && (record.hotLines == 1 || record.hotLines == 2)) {
+        AttributeDefHolder holder;
+        if (GSErrCode err = ACAPI_Attribute_GetDef(API_FilltypeID, index, &holder.defs))
+            return err;
+        const Int64 count = HandleCount(holder.defs.fill_lineItems);
+        if (count > 0 && VectorGrids(record, *holder.defs.fill_lineItems, count, grids))
+            generic = false;
+    }
+    if (generic) {
+        grids = Json::Value(Json::arrayValue);
+        grids.append(Grid(44.4, 0.00444));
+    }
+    return NoError;
+}
+
+// The fill that the writer gave this name: the generic grid's prefix before
+// the name of a fill it cannot describe. Such a fill sent back is that fill,
+// never a new one that would take its place in the elements. 0 when the name
+// is no such fill's, or when a fill bears the whole name (the host answers
+// that one as existing).
+StatusCode FindGenericallyWrittenFill(const GS::UniString& name, AttributeHandler::Index& found) {
+    found = 0;
+    const GS::UniString prefix(GenericPrefix);
+    if (!name.BeginsWith(prefix))
+        return StatusOk;
+    API_Attr_Head whole = {};
+    GS::UniString wholeName = name;
+    whole.typeID = API_FilltypeID;
+    whole.uniStringNamePtr = &wholeName;
+    GSErrCode err = ACAPI_Attribute_Search(&whole);
+    if (err == NoError)
+        return StatusOk;
+    API_Attribute fill = {};
+    GS::UniString ownName = name.GetSubstring(prefix.GetLength(), name.GetLength() - prefix.GetLength());
+    fill.header.typeID = API_FilltypeID;
+    fill.header.uniStringNamePtr = &ownName;
+    if (err == APIERR_BADNAME)
+        err = ACAPI_Attribute_Search(&fill.header);
+    if (err == APIERR_BADNAME)
+        return StatusOk;
+    if (err != NoError) {
+        Log("Error: ACAPI_Attribute_Search: #%s", ApiErrorName(err));
+        return StatusAttributeError;
+    }
+    if (GSErrCode getErr = ACAPI_Attribute_Get(&fill)) {
+        Log("Error: ACAPI_Attribute_Get: %s", ApiErrorName(getErr));
+        return StatusAttributeError;
+    }
+    if (fill.filltype.subType == APIFill_Empty)
+        return StatusOk;
+    Json::Value grids;
+    bool generic = false;
+    if (GSErrCode defErr = DescribeFill(fill.header.index, fill.filltype, grids, generic)) {
+        Log("Error: ACAPI_Attribute_GetDef: %s", ApiErrorName(defErr));
+        return StatusAttributeError;
+    }
+    if (generic)
+        found = fill.header.index;
+    return StatusOk;
+}
+
 } // namespace
 
 StatusCode FillSection::Import(AttributeHandler& handler, const Json::Value& section, bool) {
@@ -213,31 +283,19 @@ StatusCode FillSection::GetFillsJSON(AttributeHandler& handler, Json::Value& pat
         entry[AttributeKeys::Name] = utf8Name;
         entry[HostOrientation] = "ToView";
         entry[Target] = "Drafting";
-        Json::Value grids(Json::arrayValue);
-        bool generic = true;
-        const API_FilltypeType& record = fill.filltype;
-        if (record.subType == APIFill_Empty) {
+        if (fill.filltype.subType == APIFill_Empty) {
             emptyFills.Add(index);
             return StatusOk;
         }
-        if (record.subType == APIFill_Solid) {
-            generic = false;
-        } else if (record.subType == APIFill_Vector && (record.hotLines == 1 || record.hotLines == 2)) {
-            AttributeDefHolder holder;
-            if (GSErrCode err = ACAPI_Attribute_GetDef(API_FilltypeID, index, &holder.defs)) {
-                Log("Error: ACAPI_Attribute_GetDef: 'GetFillsJSON' #%d #%s", static_cast<int>(index),
-                    ApiErrorName(err));
-                return StatusAttributeError;
-            }
-            const Int64 count = HandleCount(holder.defs.fill_lineItems);
-            if (count > 0 && VectorGrids(record, *holder.defs.fill_lineItems, count, grids))
-                generic = false;
+        Json::Value grids;
+        bool generic = true;
+        if (GSErrCode err = DescribeFill(index, fill.filltype, grids, generic)) {
+            Log("Error: ACAPI_Attribute_GetDef: 'GetFillsJSON' #%d #%s", static_cast<int>(index),
+                ApiErrorName(err));
+            return StatusAttributeError;
         }
-        if (generic) {
-            grids = Json::Value(Json::arrayValue);
-            grids.append(Grid(44.4, 0.00444));
+        if (generic)
             entry[AttributeKeys::Name] = GenericPrefix + utf8Name;
-        }
         entry[PatternFillGrids] = grids;
         Log("Info: Fill export success: '%s' #%d", Utf8(name).c_str(), static_cast<int>(index));
         patterns.append(entry);
@@ -258,14 +316,16 @@ StatusCode FillSection::ImportFill(AttributeHandler& handler, const Json::Value&
         VerboseReport("Error: Pattern is not a json object.");
         return StatusJsonFormatError;
     }
-    char nameText[JsonCStringSize];
-    if (StatusCode status = GetJsonCString(entry, AttributeKeys::Name, nameText))
+    // The writer's name of a fill the host holds may be longer than a name by
+    // the generic grid's prefix; a fill made under a name must fit it.
+    GS::UniString name;
+    if (StatusCode status = ReadAttributeName(entry, AttributeKeys::Name, name,
+                                              HostNameLength + GS::UniString(GenericPrefix).GetLength()))
         return status;
     API_Attribute fill = {};
-    GS::UniString name;
     fill.header.typeID = API_FilltypeID;
     fill.header.flags = CreatedFillFlags;
-    SetRecordName(fill.header, nameText, name);
+    SetRecordName(fill.header, name);
 
     FillShape shape;
     if (StatusCode status = ShapeOf(entry[PatternFillGrids], shape))
@@ -297,6 +357,17 @@ StatusCode FillSection::ImportFill(AttributeHandler& handler, const Json::Value&
     Int32 oldIndex = 0;
     if (StatusCode status = ReadJsonInt(entry, Id, oldIndex))
         return status;
+    AttributeHandler::Index written = 0;
+    if (StatusCode status = FindGenericallyWrittenFill(name, written))
+        return status;
+    if (written != 0) {
+        Log("Warning: Fill is exist: '%s' #%d -> %d", Utf8(name).c_str(), oldIndex,
+            static_cast<int>(written));
+        handler.AddMapping(AttributeKind::Fill, oldIndex, written);
+        return StatusOk;
+    }
+    if (name.GetLength() > HostNameLength)
+        return ReportNameTooLong(AttributeKeys::Name);
     switch (CreateOrFindAttribute(fill, &holder.defs)) {
     case CreateOutcome::Created:
         Log("Info: Fill import success: '%s' #%d -> %d", Utf8(name).c_str(), oldIndex,

@@ -17,7 +17,6 @@ constexpr const char* ArchicadIdKey = "archicadId";
 constexpr const char* FirstLayerName = "ArchiCAD";
 constexpr const char* NullGuidText = "00000000-0000-0000-0000-000000000000";
 constexpr Int16 ClearedLayerFlags = 0x0001 | 0x0002;
-constexpr size_t HostNameBytes = 255;
 
 } // namespace
 
@@ -75,7 +74,8 @@ StatusCode LayerSection::ImportLayer(AttributeHandler& handler, const Json::Valu
         return status;
     if (StatusCode status = ReadJsonShort(entry, AttributeKeys::Index, oldIndex))
         return status;
-    if (StatusCode status = GetJsonString(entry, NameKey, name, true))
+    // Refused, not cut: two cut names would become one layer through the name match.
+    if (StatusCode status = ReadAttributeName(entry, NameKey, name))
         return status;
     // The null GUID is what the writer sends for layer 1; the reader of GUIDs
     // refuses it, which would fail every document that holds layer 1.
@@ -83,35 +83,24 @@ StatusCode LayerSection::ImportLayer(AttributeHandler& handler, const Json::Valu
     const bool isNullId = id.isString() && id.asString() == NullGuidText;
     if (StatusCode status = isNullId ? StatusOk : GetJsonArchicadId(entry, archicadId, false))
         return status;
-    const std::string utf8Name = Utf8(name);
-    // Refused, not cut: two cut names would become one layer through the name match.
-    if (utf8Name.size() > HostNameBytes) {
-        VerboseReport("Error: name parameter in json object is too long for a layer name.");
-        return StatusJsonFormatError;
-    }
 
     API_Attribute layer = {};
     layer.header.typeID = API_LayerID;
-    layer.header.uniStringNamePtr = &name;
+    // The record carries the layer's own name, which reading layer 1 gives and
+    // writing it back keeps; the log lines name the entry.
+    GS::UniString recordName = name;
+    layer.header.uniStringNamePtr = &recordName;
     // The writer sends layer 1 as this fixed entry whatever the project calls
-    // it, so the entry stands for the project's own layer 1: found by its name,
-    // a project whose layer 1 bears another name would move every element of
-    // it onto a new layer on each round trip.
+    // it, so the entry stands for the project's own layer 1, which every
+    // project has: never a layer found or made by the fixed name, which would
+    // take the place of another layer or move layer 1's elements off it.
     const bool fixedFirstLayer =
-        oldIndex == 1 && (isNullId || !entry.isMember(ArchicadIdKey)) && utf8Name == FirstLayerName;
-    // A project without a layer 1 (none in ARCHICAD) takes the entry by its name.
-    bool haveRecord = false;
-    if (fixedFirstLayer) {
+        oldIndex == 1 && (isNullId || !entry.isMember(ArchicadIdKey)) && Utf8(name) == FirstLayerName;
+    GSErrCode err = NoError;
+    if (fixedFirstLayer)
         layer.header.index = 1;
-        haveRecord = ACAPI_Attribute_Get(&layer) == NoError;
-        if (!haveRecord) {
-            layer = {};
-            layer.header.typeID = API_LayerID;
-            name = GS::UniString(FirstLayerName);
-            layer.header.uniStringNamePtr = &name;
-        }
-    }
-    GSErrCode err = haveRecord ? NoError : ACAPI_Attribute_Search(&layer.header);
+    else
+        err = ACAPI_Attribute_Search(&layer.header);
     if (err == APIERR_BADNAME) {
         layer.layer.conClassId = priority;
         switch (CreateOrFindAttribute(layer, static_cast<API_AttributeDef*>(nullptr))) {
@@ -127,7 +116,7 @@ StatusCode LayerSection::ImportLayer(AttributeHandler& handler, const Json::Valu
             return StatusAttributeError;
         }
     } else if (err == NoError) {
-        if (GSErrCode getErr = haveRecord ? NoError : ACAPI_Attribute_Get(&layer)) {
+        if (GSErrCode getErr = ACAPI_Attribute_Get(&layer)) {
             Log("Error: ACAPI_Attribute_Get: %s", ApiErrorName(getErr));
             return StatusAttributeError;
         }

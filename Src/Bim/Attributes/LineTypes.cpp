@@ -20,8 +20,12 @@ constexpr const char* Dashed = "DASHED";
 constexpr const char* Solid = "SOLID";
 constexpr Int16 CreatedLineTypeFlags = 1;
 
+// What the sums of the writer's begins may miss a gap of zero by.
+constexpr double GapTolerance = 1e-9;
+
 // The dash items of a received dashed line type: each gap runs from the end
 // of its dash to the next dash's begin, the last one to the end of the period.
+// A negative length or gap has no form in the host's line type.
 StatusCode ReadDashes(const Json::Value& dashes, double period, API_LinetypeItem* items) {
     const Json::ArrayIndex count = dashes.size();
     for (Json::ArrayIndex k = 0; k < count; ++k) {
@@ -29,6 +33,11 @@ StatusCode ReadDashes(const Json::Value& dashes, double period, API_LinetypeItem
         double length = 0.0, begin = 0.0;
         if (StatusCode status = GetJsonReal(dash, Length, length))
             return status;
+        if (!std::isfinite(length) || length < 0.0) {
+            VerboseReport(
+                "Error: Composite / Components Separator Line Dash Length is not a number of 0 or more.");
+            return StatusJsonFormatError;
+        }
         if (StatusCode status = GetJsonReal(dash, Begin, begin))
             return status;
         double next = period;
@@ -36,8 +45,16 @@ StatusCode ReadDashes(const Json::Value& dashes, double period, API_LinetypeItem
             if (StatusCode status = GetJsonReal(dashes[k + 1], Begin, next))
                 return status;
         }
+        const double gap = next - (begin + length);
+        if (!std::isfinite(gap) || gap < -GapTolerance) {
+            VerboseReport(
+                k + 1 < count
+                    ? "Error: Composite / Components Separator Line Dash ends beyond the next Begin."
+                    : "Error: Composite / Components Separator Line Dash ends beyond the Period.");
+            return StatusJsonFormatError;
+        }
         items[k].lFreq = length;
-        items[k].lPeriod = next - (begin + length);
+        items[k].lPeriod = gap < 0.0 ? 0.0 : gap;
     }
     return StatusOk;
 }
@@ -91,14 +108,13 @@ StatusCode ImportLineType(const Json::Value& lineType, AttributeHandler::Index& 
         VerboseReport("Error: Composite / Component Separator LineType is not a json object.");
         return StatusJsonFormatError;
     }
-    char nameText[JsonCStringSize];
-    if (StatusCode status = GetJsonCString(lineType, AttributeKeys::Name, nameText))
+    GS::UniString name;
+    if (StatusCode status = ReadAttributeName(lineType, AttributeKeys::Name, name))
         return status;
     API_Attribute line = {};
-    GS::UniString name;
     line.header.typeID = API_LinetypeID;
     line.header.flags = CreatedLineTypeFlags;
-    SetRecordName(line.header, nameText, name);
+    SetRecordName(line.header, name);
     char typeText[JsonCStringSize];
     if (StatusCode status = GetJsonCString(lineType, AttributeKeys::Type, typeText))
         return status;

@@ -93,11 +93,11 @@ StatusCode SurfaceSection::ImportSurface(AttributeHandler& handler, const Json::
     API_Attribute surface = {};
     API_MaterialType& record = surface.material;
     Int32 oldIndex = 0;
-    char nameText[JsonCStringSize];
+    GS::UniString name;
     Int32 oldFill = 0;
     if (StatusCode status = ReadJsonInt(entry, AttributeKeys::Index, oldIndex))
         return status;
-    if (StatusCode status = GetJsonCString(entry, AttributeKeys::Name, nameText))
+    if (StatusCode status = ReadAttributeName(entry, AttributeKeys::Name, name))
         return status;
     if (StatusCode status = ReadJsonShort(entry, AmbientReflection, record.ambientPc))
         return status;
@@ -122,9 +122,8 @@ StatusCode SurfaceSection::ImportSurface(AttributeHandler& handler, const Json::
     if (StatusCode status = ReadJsonInt(entry, AttributeKeys::SurfacePatternID, oldFill))
         return status;
 
-    GS::UniString name;
     surface.header.typeID = API_MaterialID;
-    SetRecordName(surface.header, nameText, name);
+    SetRecordName(surface.header, name);
     API_Attr_Head found = surface.header;
     GSErrCode err = ACAPI_Attribute_Search(&found);
     if (err == NoError) {
