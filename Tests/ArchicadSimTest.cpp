@@ -129,9 +129,10 @@ TEST(ArchicadSim, ChecksItsArgumentsBeforeLoadingTheAddOn) {
     } cases[] = {
         {"help", "--help", 0, "usage: archicad-sim-", nullptr},
         {"help names the actions", module + "-h", 0, "@fail CALL [ERROR]", nullptr},
-        {"an unknown option", module + "--bogus", 64, nullptr, "usage: archicad-sim-"},
-        {"an option without its value", "--addon", 64, nullptr, "usage: archicad-sim-"},
-        {"two sessions", module + "a b", 64, nullptr, "usage: archicad-sim-"},
+        {"an unknown option", module + "--bogus", 64, nullptr,
+         "unknown option '--bogus'\nusage: archicad-sim-"},
+        {"an option without its value", "--addon", 64, nullptr, "option '--addon' needs a value\nusage:"},
+        {"two sessions", module + "a b", 64, nullptr, "a second SESSION 'b'"},
         {"no such deliverable", "--addon /nonexistent/Quillane.so", 2, nullptr, "cannot load /nonexistent"},
         {"no such session", module + "/nonexistent/session.txt", 66, nullptr, "cannot read /nonexistent"},
         {"a folder as the session", module + Quoted(fs::temp_directory_path().string()), 66, nullptr,
