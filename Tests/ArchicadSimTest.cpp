@@ -368,6 +368,7 @@ TEST(ArchicadSim, ProjectOptionTakesTheFixtureOrAGeneratedSize) {
     for (const char* bad : {"generated:", "generated:0", "generated:-3", "generated:12x", "fixtures"}) {
         RunResult run = RunSim("--addon " + Quoted(TestSupport::ModulePath()) + " --project " + bad);
         EXPECT_EQ(run.exitCode, 64) << bad;
-        EXPECT_NE(run.output.find("--project takes fixture or generated:N"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("--project takes empty, fixture or generated:N"), std::string::npos)
+            << run.output;
     }
 }

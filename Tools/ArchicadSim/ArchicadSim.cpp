@@ -38,10 +38,11 @@ std::string DefaultAddOnPath(const char* argv0) {
 }
 
 void Usage(FILE* out) {
-    std::fprintf(out,
-                 "usage: %s [--addon FILE] [--root DIR] [--raw] [--verbose] [--project fixture|generated:N] "
-                 "[SESSION]\n",
-                 ProgramName());
+    std::fprintf(
+        out,
+        "usage: %s [--addon FILE] [--root DIR] [--raw] [--verbose] [--project empty|fixture|generated:N] "
+        "[SESSION]\n",
+        ProgramName());
 }
 
 void Help() {
@@ -55,8 +56,9 @@ void Help() {
         "  --raw         each line is a whole WM_COPYDATA payload instead of an envelope's Request\n"
         "  --verbose     the add-on's verbose report, as a config.ini with VerboseMode beside it gives:\n"
         "                each request's type and the reason of a refusal, on standard error\n"
-        "  --project fixture|generated:N\n"
-        "                start from the fixture project, or from a generated one of N elements\n"
+        "  --project empty|fixture|generated:N\n"
+        "                start from an empty project (the default), the fixture project, or a generated\n"
+        "                one of N elements\n"
         "  --help        this text\n"
         "Session lines: empty ones and those beginning with '#' are skipped; those beginning with '@'\n"
         "are actions, written on standard error and never sent; in a request, @SELECTED@ stands for the\n"
@@ -68,9 +70,9 @@ void Help() {
 // The most elements the generator is asked for.
 constexpr unsigned long MaxGeneratedElements = 1000000;
 
-// "fixture" or "generated:N": the project the session starts from.
+// "empty", "fixture" or "generated:N": the project the session starts from.
 bool BuildProject(const std::string& project) {
-    if (project.empty())
+    if (project.empty() || project == "empty")
         return true;
     if (project == "fixture") {
         Sim::BuildFixtureProject();
@@ -88,7 +90,7 @@ bool BuildProject(const std::string& project) {
             return true;
         }
     }
-    std::fprintf(stderr, "%s: --project takes fixture or generated:N (N from 1 to %lu), not '%s'\n",
+    std::fprintf(stderr, "%s: --project takes empty, fixture or generated:N (N from 1 to %lu), not '%s'\n",
                  ProgramName(), MaxGeneratedElements, project.c_str());
     return false;
 }
