@@ -81,21 +81,15 @@ TEST(ArchicadSimSession, AFailOfACallTheStandInDoesNotKnowIsReportedAndSkipped) 
 }
 
 TEST(ArchicadSimSession, UndoTakesBackTheNewestStepAndNamesIt) {
-    const std::string wall =
-        "{\"type\":\"Wall\",\"bimId\":\"5E1D0A01-2B3C-4D5E-8F60-718293A4B5C1\",\"metaInfo\":[],"
-        "\"placementInfo\":{"
-        "\"levelId\":0,\"layerIndex\":1,\"structureType\":\"BuildingMaterial\",\"buildingMaterialIndex\":1,"
-        "\"refLineLoc\":\"Center\",\"flipped\":false,\"height\":2800,\"offsetZ\":0,\"thickness\":250,"
-        "\"refOffset\":0,\"refLine\":[{\"x\":0,\"y\":0},{\"x\":4000,\"y\":0}],\"refMat\":-1,\"oppMat\":-1,"
-        "\"sideMat\":-1}}";
-    const std::string none = "{\"Walls\":[],\"Slabs\":[],\"Roofs\":[],\"Openings\":[],\"Objects\":[]}";
+    // An empty project gets one wall, in the step "Quillane: Import project".
     const std::string load =
-        "{\"verb\":\"LOAD-PROJECT\",\"Attributes\":{\"BuildingMaterials\":[],\"Composites\":[],\"Layers\":[],"
-        "\"Patterns\":[],\"Surfaces\":[]},\"plainIntelligentObject\":{\"platform\":\"archicad\"},\"Levels\":["
-        "{"
-        "\"level\":0,\"name\":\"0. Story\",\"uniqueId\":0}],\"ElementsToCreate\":{\"Walls\":[" +
-        wall + "],\"Slabs\":[],\"Roofs\":[],\"Openings\":[],\"Objects\":[]},\"ElementsToModify\":" + none +
-        ",\"ElementsToDelete\":" + none + "}";
+        R"({"verb":"LOAD-PROJECT","plainIntelligentObject":{"platform":"archicad"},)"
+        R"("Attributes":{"BuildingMaterials":[],"Composites":[],"Layers":[],"Patterns":[],"Surfaces":[]},)"
+        R"("Levels":[{"level":0,"name":"0. Story","uniqueId":0}],"ElementsToCreate":{"Walls":[{"type":"Wall",)"
+        R"("bimId":"5E1D0A01-2B3C-4D5E-8F60-718293A4B5C1","metaInfo":[],"placementInfo":{"levelId":0,)"
+        R"("layerIndex":1,"structureType":"BuildingMaterial","buildingMaterialIndex":1,"refLineLoc":"Center",)"
+        R"("flipped":false,"height":2800,"offsetZ":0,"thickness":250,"refOffset":0,)"
+        R"("refLine":[{"x":0,"y":0},{"x":4000,"y":0}],"refMat":-1,"oppMat":-1,"sideMat":-1}}]}})";
     TemporaryFile session("undo",
                           "@undo\n" + load +
                               "\n@select wall\n@undo\n"
