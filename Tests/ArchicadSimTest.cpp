@@ -135,9 +135,10 @@ TEST(ArchicadSim, ChecksItsArgumentsBeforeLoadingTheAddOn) {
     } cases[] = {
         {"help", "--help", 0, "usage: archicad-sim-", nullptr},
         {"help names the actions", module + "-h", 0, "@fail CALL [ERROR] [NTH]", nullptr},
-        {"an unknown option", module + "--bogus", 64, nullptr, "usage: archicad-sim-"},
-        {"an option without its value", "--addon", 64, nullptr, "usage: archicad-sim-"},
-        {"two sessions", module + "a b", 64, nullptr, "usage: archicad-sim-"},
+        {"an unknown option", module + "--bogus", 64, nullptr,
+         "unknown option '--bogus'\nusage: archicad-sim-"},
+        {"an option without its value", "--addon", 64, nullptr, "option '--addon' needs a value\nusage:"},
+        {"two sessions", module + "a b", 64, nullptr, "a second SESSION 'b'"},
         {"no such deliverable", "--addon /nonexistent/Quillane.so", 2, nullptr, "cannot load /nonexistent"},
         {"no such session", module + "/nonexistent/session.txt", 66, nullptr, "cannot read /nonexistent"},
         {"a folder as the session", module + Quoted(fs::temp_directory_path().string()), 66, nullptr,
@@ -414,7 +415,8 @@ TEST(ArchicadSim, ProjectOptionTakesTheFixtureOrAGeneratedSize) {
     for (const char* bad : {"generated:", "generated:0", "generated:-3", "generated:12x", "fixtures"}) {
         RunResult run = RunSim("--addon " + Quoted(TestSupport::ModulePath()) + " --project " + bad);
         EXPECT_EQ(run.exitCode, 64) << bad;
-        EXPECT_NE(run.output.find("--project takes fixture or generated:N"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("--project takes empty, fixture or generated:N"), std::string::npos)
+            << run.output;
     }
 }
 

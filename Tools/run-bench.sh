@@ -4,9 +4,9 @@
 # with the ratio, the growth exponent between its two largest sizes and the
 # peak memory beside the floor's. X_Copy is a memory copy of the same bytes.
 #   Tools/run-bench.sh            the whole run; the table goes to standard output
-#   Tools/run-bench.sh --smoke    every benchmark once at its smallest size
-#                                 (in build/, as Tools/run-tests.sh left it): a check, not a timing
-# JOBS sets the build's parallel jobs (all cores by default).
+#   Tools/run-bench.sh --smoke    every benchmark once at its smallest size, built in build/
+#                                 beside what Tools/run-tests.sh built there: a check, not a timing
+# JOBS=N bounds the build's parallel jobs (all cores by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash Tools/install-deps.sh
@@ -14,7 +14,11 @@ version=22
 jobs=${JOBS:-$(nproc)}
 if [ "${1:-}" = "--smoke" ]; then
     cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLANE_BENCHMARKS=ON >/dev/null
-    cmake --build build -j "$jobs"
+    targets=()
+    for source in Bench/*.cpp; do
+        targets+=("$(basename "$source" .cpp)_${version}")
+    done
+    cmake --build build -j "$jobs" --target "${targets[@]}"
     export QUILLANE_BENCH_SMOKE=1
     for program in build/bin/*Bench_${version}; do
         echo "== $(basename "$program")"

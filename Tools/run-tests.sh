@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Builds the three versions and runs every test.
+# Builds the three versions and runs every test. The benchmarks are not built
+# here: Tools/run-bench.sh builds them (and CI's smoke run of them).
 #   Tools/run-tests.sh                 all versions, build/
 #   Tools/run-tests.sh --sanitize 22   one version under ASan and UBSan, build-sanitize/
+# JOBS=N bounds the build's and the tests' parallel jobs (all cores by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash Tools/install-deps.sh
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 if [ "${1:-}" = "--sanitize" ]; then
     version=${2:-22}
     cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUILLANE_SANITIZE=ON \
@@ -15,7 +17,7 @@ if [ "${1:-}" = "--sanitize" ]; then
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
 else
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLANE_BENCHMARKS=OFF >/dev/null
     cmake --build build -j "$jobs"
     ctest --test-dir build --output-on-failure -j "$jobs"
 fi

@@ -30,6 +30,13 @@ std::string SelectorName(Int32 code) {
     return name;
 }
 
+std::vector<Int32> RegisteredSelectors() {
+    std::vector<Int32> codes;
+    for (const auto& entry : Handlers())
+        codes.push_back(entry.first);
+    return codes;
+}
+
 GSErrCode DispatchSelector(Int32 code, void* par1, void* par2, void* par3, void* par4) {
     if (GSErrCode err = CheckFault(SelectorName(code).c_str()))
         return err;

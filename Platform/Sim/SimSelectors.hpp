@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace Sim {
 
@@ -23,6 +24,8 @@ SelectorHandler ReplaceSelector(Int32 code, SelectorHandler handler);
 
 // The code's four characters, as fault injection names the call.
 std::string SelectorName(Int32 code);
+// The codes that have a handler, in code order.
+std::vector<Int32> RegisteredSelectors();
 // Runs the handler of the code after the fault check; an unknown code is refused.
 GSErrCode DispatchSelector(Int32 code, void* par1, void* par2, void* par3, void* par4);
 

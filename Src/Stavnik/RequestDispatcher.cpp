@@ -85,6 +85,13 @@ void Dispatch(const Json::Value& root, const RequestContext& context, std::strin
 
 } // namespace
 
+std::vector<std::string> ServedVerbs() {
+    std::vector<std::string> verbs;
+    for (const VerbRow& row : VerbTable)
+        verbs.push_back(row.verb);
+    return verbs;
+}
+
 bool ParseJsonText(const char* begin, const char* end, Json::Value& root) {
     try {
         Json::Reader reader;

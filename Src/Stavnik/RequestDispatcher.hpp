@@ -9,6 +9,7 @@
 #include <json/json.h>
 
 #include <string>
+#include <vector>
 
 extern const char* const RequestArrivedLine;
 
@@ -20,6 +21,9 @@ bool ParseJsonText(const char* begin, const char* end, Json::Value& root);
 // Response texts are UTF-8.
 void HandleRequest(const std::string& requestText, std::string& response,
                    const std::string& platformPluginName, const std::string& platformPluginVersion);
+
+// The verbs of the table, in the order they are compared.
+std::vector<std::string> ServedVerbs();
 
 struct VerbRow {
     const char* verb;

@@ -38,9 +38,11 @@ std::string DefaultAddOnPath(const char* argv0) {
 }
 
 void Usage(FILE* out) {
-    std::fprintf(out,
-                 "usage: %s [--addon FILE] [--root DIR] [--raw] [--project fixture|generated:N] [SESSION]\n",
-                 ProgramName());
+    std::fprintf(
+        out,
+        "usage: %s [--addon FILE] [--root DIR] [--raw] [--verbose] [--project empty|fixture|generated:N] "
+        "[SESSION]\n",
+        ProgramName());
 }
 
 void Help() {
@@ -52,8 +54,11 @@ void Help() {
         "  --addon FILE  the deliverable (default: the one built beside this program)\n"
         "  --root DIR    the folder that stands for the simulated machine (default: a temporary one)\n"
         "  --raw         each line is a whole WM_COPYDATA payload instead of an envelope's Request\n"
-        "  --project fixture|generated:N\n"
-        "                start from the fixture project, or from a generated one of N elements\n"
+        "  --verbose     the add-on's verbose report, as a config.ini with VerboseMode beside it gives:\n"
+        "                each request's type and the reason of a refusal, on standard error\n"
+        "  --project empty|fixture|generated:N\n"
+        "                start from an empty project (the default), the fixture project, or a generated\n"
+        "                one of N elements\n"
         "  --help        this text\n"
         "Session lines: empty ones and those beginning with '#' are skipped; those beginning with '@'\n"
         "are actions, written on standard error and never sent; in a request, @SELECTED@ stands for the\n"
@@ -65,9 +70,9 @@ void Help() {
 // The most elements the generator is asked for.
 constexpr unsigned long MaxGeneratedElements = 1000000;
 
-// "fixture" or "generated:N": the project the session starts from.
+// "empty", "fixture" or "generated:N": the project the session starts from.
 bool BuildProject(const std::string& project) {
-    if (project.empty())
+    if (project.empty() || project == "empty")
         return true;
     if (project == "fixture") {
         Sim::BuildFixtureProject();
@@ -85,7 +90,7 @@ bool BuildProject(const std::string& project) {
             return true;
         }
     }
-    std::fprintf(stderr, "%s: --project takes fixture or generated:N (N from 1 to %lu), not '%s'\n",
+    std::fprintf(stderr, "%s: --project takes empty, fixture or generated:N (N from 1 to %lu), not '%s'\n",
                  ProgramName(), MaxGeneratedElements, project.c_str());
     return false;
 }
@@ -94,6 +99,7 @@ struct Options {
     std::string addOnPath;
     std::string root;
     bool raw = false;
+    bool verbose = false;
     std::string project;
     std::string session; // empty: standard input
     std::string sessionText;
@@ -122,7 +128,7 @@ void PlaySession(std::istream& session, bool raw) {
             RunSessionAction(line, ProgramName());
             continue;
         }
-        line = ExpandRequestLine(line);
+        line = ExpandRequestLine(line, ProgramName());
         if (raw)
             browser.SendPayload(line, false);
         else
@@ -149,14 +155,50 @@ bool PressPaletteButton() {
     return true;
 }
 
+// The add-on reads VerboseMode from the config.ini beside it. The deliverable is
+// installed on the simulated machine, with the files beside it and a
+// config.ini that keeps what the user's holds and adds the line.
+bool InstallVerbose(std::string& addOnPath) {
+    namespace fs = std::filesystem;
+    const fs::path source(addOnPath);
+    const fs::path folder = Sim::Host::Get().MachinePath("Add-Ons/Quillane");
+    std::error_code ec;
+    fs::copy_file(source, folder / source.filename(), fs::copy_options::overwrite_existing, ec);
+    for (const char* beside : {"pelisto.config", "config.ini"}) {
+        if (!ec && fs::exists(source.parent_path() / beside))
+            fs::copy_file(source.parent_path() / beside, folder / beside,
+                          fs::copy_options::overwrite_existing, ec);
+    }
+    if (ec) {
+        std::fprintf(stderr, "%s: --verbose: cannot install %s in %s: %s\n", ProgramName(), addOnPath.c_str(),
+                     folder.string().c_str(), ec.message().c_str());
+        return false;
+    }
+    std::ofstream config(folder / "config.ini", std::ios::binary | std::ios::app);
+    config << "\nVerboseMode\n";
+    if (!config) {
+        std::fprintf(stderr, "%s: --verbose: cannot write %s\n", ProgramName(),
+                     (folder / "config.ini").string().c_str());
+        return false;
+    }
+    addOnPath = (folder / source.filename()).string();
+    std::fprintf(stderr,
+                 "%s: verbose report on: the add-on runs from %s with VerboseMode in its config.ini\n",
+                 ProgramName(), folder.string().c_str());
+    return true;
+}
+
 int Run(const Options& options) {
     std::string error;
-    if (!Sim::LoadAddOn(options.addOnPath, error)) {
-        std::fprintf(stderr, "%s: refused %s: %s\n", ProgramName(), options.addOnPath.c_str(), error.c_str());
+    std::string addOnPath = options.addOnPath;
+    if (options.verbose && !InstallVerbose(addOnPath))
+        return 2;
+    if (!Sim::LoadAddOn(addOnPath, error)) {
+        std::fprintf(stderr, "%s: refused %s: %s\n", ProgramName(), addOnPath.c_str(), error.c_str());
         return 2;
     }
     if (!Sim::StartAddOn(error)) {
-        std::fprintf(stderr, "%s: %s: %s\n", ProgramName(), options.addOnPath.c_str(), error.c_str());
+        std::fprintf(stderr, "%s: %s: %s\n", ProgramName(), addOnPath.c_str(), error.c_str());
         return 3;
     }
     const Sim::AddOn& addOn = Sim::GetAddOn();
@@ -219,6 +261,14 @@ int CheckOptions(Options& options) {
     return 0;
 }
 
+bool TakesValue(const char* option) {
+    for (const char* name : {"--addon", "--root", "--project"}) {
+        if (std::strcmp(option, name) == 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -237,10 +287,19 @@ int main(int argc, char** argv) {
             options.project = argv[++i];
         } else if (std::strcmp(argv[i], "--raw") == 0) {
             options.raw = true;
+        } else if (std::strcmp(argv[i], "--verbose") == 0) {
+            options.verbose = true;
         } else if (argv[i][0] != '-' && !haveSession) {
             options.session = argv[i];
             haveSession = true;
         } else {
+            if (argv[i][0] != '-')
+                std::fprintf(stderr, "%s: a second SESSION '%s': one session a run\n", ProgramName(),
+                             argv[i]);
+            else if (TakesValue(argv[i]))
+                std::fprintf(stderr, "%s: option '%s' needs a value\n", ProgramName(), argv[i]);
+            else
+                std::fprintf(stderr, "%s: unknown option '%s'\n", ProgramName(), argv[i]);
             Usage(stderr);
             return 64;
         }

@@ -2,8 +2,10 @@
 #include "ClearAction.hpp"
 #include "MotionActions.hpp"
 #include "SelectAction.hpp"
+#include "UndoAction.hpp"
 
 #include "APIdefs_Errors.h"
+#include "SimFaultPoints.hpp"
 #include "SimFaults.hpp"
 #include "SimSelection.hpp"
 
@@ -46,7 +48,24 @@ bool ReadCallNumber(const std::string& text, int& nth) {
     return true;
 }
 
+// A name the stand-in never checks would be armed and never fire: refused instead.
+bool KnownCall(const std::string& call, std::string& outcome) {
+    switch (Sim::FindFaultPoint(call)) {
+    case Sim::FaultPointKind::Session:
+        return true;
+    case Sim::FaultPointKind::StartUp:
+        outcome = call + " is called only while the add-on is loaded, before the session";
+        return false;
+    case Sim::FaultPointKind::Unknown:
+        break;
+    }
+    outcome = "the stand-in knows no host call " + call + " (Tools/ArchicadSim/fail-calls.md lists them)";
+    return false;
+}
+
 bool Fail(const Arguments& arguments, std::string& outcome) {
+    if (!arguments.empty() && !KnownCall(arguments[0], outcome))
+        return false;
     if (arguments.empty() || arguments.size() > 3) {
         outcome = "needs CALL, then at most ERROR and NTH";
         return false;
@@ -93,6 +112,7 @@ const SessionAction Actions[] = {
      RotateAction},
     {"clear", "@clear",
      "deletes every element of the project, as the user would; stories and attributes stay", ClearAction},
+    {"undo", "@undo", "undoes the newest undo step as the user would, and names it", UndoAction},
 };
 
 } // namespace
@@ -119,11 +139,17 @@ bool RunSessionAction(const std::string& line, const char* programName) {
     return false;
 }
 
-std::string ExpandRequestLine(const std::string& line) {
+std::string ExpandRequestLine(const std::string& line, const char* programName) {
     static const std::string Placeholder = "@SELECTED@";
     size_t at = line.find(Placeholder);
-    if (at == std::string::npos || Sim::GetSelection().items.empty())
+    if (at == std::string::npos)
         return line;
+    if (Sim::GetSelection().items.empty()) {
+        std::fprintf(stderr,
+                     "%s: @SELECTED@ stands for no element, nothing is selected; the request goes as it is\n",
+                     programName);
+        return line;
+    }
     const std::string guid = APIGuidToString(Sim::GetSelection().items.front().guid).ToCStr(CC_UTF8).Str();
     std::string expanded = line;
     for (; at != std::string::npos; at = expanded.find(Placeholder, at + guid.size()))

@@ -11,8 +11,9 @@
 bool RunSessionAction(const std::string& line, const char* programName);
 
 // The request line with each "@SELECTED@" replaced by the GUID text of the
-// first selected element (the web page would have it from an earlier reply).
-std::string ExpandRequestLine(const std::string& line);
+// first selected element (the web page would have it from an earlier reply);
+// with nothing selected the line stays as it is, which is said on standard error.
+std::string ExpandRequestLine(const std::string& line, const char* programName);
 
 // One line per action for the usage text: its form and what it does.
 std::string SessionActionsUsage();
