@@ -4,6 +4,7 @@
 #include "Support/GeneratedProject.hpp"
 #include "Support/PeakMemory.hpp"
 
+#include "SimAttributes.hpp"
 #include "SimSelection.hpp"
 
 #include <benchmark/benchmark.h>
@@ -66,6 +67,19 @@ Json::Value Struct(const Outline& outline, int composite) {
     return captured;
 }
 
+// The halves' composites 1 and 2, available for slabs.
+void AddSlabComposites() {
+    for (const char* name : {"Slab composite 1", "Slab composite 2"}) {
+        Sim::StoredAttribute composite;
+        std::memset(&composite.record, 0, sizeof(composite.record));
+        composite.record.header.typeID = API_CompWallID;
+        composite.record.header.flags = APICWall_ForSlab;
+        composite.name = GS::UniString(name);
+        composite.lines = {{1, 1}};
+        Sim::GetAttributes().Add(std::move(composite));
+    }
+}
+
 struct Scene {
     API_Guid slab;
     Sim::Element saved;
@@ -78,6 +92,7 @@ struct Scene {
 // the request that replaces it by the two halves of its outline.
 Scene BuildScene(size_t n) {
     BenchSupport::StartGeneratedProject(0);
+    AddSlabComposites();
     Scene scene;
     const Outline outline = Circle(n);
     scene.slab = StoreSlab(outline);

@@ -13,6 +13,7 @@
 #include "Harness/ReplyChecks.hpp"
 #include "Harness/SeedWriter.hpp"
 
+#include "SimAttributes.hpp"
 #include "SimDatabase.hpp"
 #include "SimFaults.hpp"
 #include "SimSelection.hpp"
@@ -38,6 +39,7 @@ const char* const SlabCalls[] = {
     "ACAPI_Element_Delete",      "ACAPI_Element_Create",
     "ACAPI_Element_GetDefaults", "ACAPI_CallUndoableCommand",
     "BMAllocateHandle",          "BMAllocatePtr",
+    "ACAPI_Attribute_Get",
 };
 constexpr size_t SlabCallCount = sizeof(SlabCalls) / sizeof(SlabCalls[0]);
 
@@ -80,6 +82,22 @@ Outline ProfileOf(const Json::Value& captured) {
     for (const Json::Value& edge : captured["Profile"])
         outline.push_back({edge["p"]["X"].asDouble() / 1000.0, edge["p"]["Y"].asDouble() / 1000.0});
     return outline;
+}
+
+// A replacement as it is placed: a last point on the first only closes it.
+Outline PlacedProfileOf(const Json::Value& replacement) {
+    Outline outline = ProfileOf(replacement);
+    if (outline.size() >= 2 && std::fabs(outline.front().x - outline.back().x) < 1e-6 &&
+        std::fabs(outline.front().y - outline.back().y) < 1e-6)
+        outline.pop_back();
+    return outline;
+}
+
+// The fixture's composites have no usage; composite 1 is made one for slabs,
+// so that sound replacements are placed and those of composite 2 refused.
+void MakeCompositeOneForSlabs() {
+    if (Sim::StoredAttribute* composite = Sim::GetAttributes().Find(API_CompWallID, 1))
+        composite->record.header.flags |= APICWall_ForSlab;
 }
 
 double Distance(const API_Coord& a, const API_Coord& b) {
@@ -196,13 +214,14 @@ void CheckReplacement(const Json::Value& sent, const Json::Value& reply,
     for (size_t i = 0; i < placed.size(); ++i) {
         Check(placed[i]->record.header.typeID == API_SlabID, "a replacement placed no slab");
         Check(placed[i]->polygon.pends.size() == 2, "placed slab of more than one contour");
-        CheckPlacedByTheMotion(OutlineOf(*placed[i]), ProfileOf(structs[static_cast<Json::ArrayIndex>(i)]),
-                               current, captured);
+        CheckPlacedByTheMotion(OutlineOf(*placed[i]),
+                               PlacedProfileOf(structs[static_cast<Json::ArrayIndex>(i)]), current, captured);
     }
 }
 
 void WriteSeeds(const std::string& folder) {
     FuzzSupport::FixtureSelection project = FuzzSupport::StartFixtureProject();
+    MakeCompositeOneForSlabs();
     Sim::Select({project.fixture.slab});
     Json::Value capture;
     Check(FuzzSupport::ParseJson(FuzzSupport::Exchange("{\"verb\":\"GET-SELECTED-SLAB\"}"), capture),
@@ -231,11 +250,18 @@ void WriteSeeds(const std::string& folder) {
     };
     Json::Value same(Json::arrayValue);
     Json::Value again = captured;
-    again["CompositeIndex"] = 2;
+    again["CompositeIndex"] = 1;
     same.append(again);
     Json::Value two(Json::arrayValue);
-    two.append(square(0, 0, 1000, 2));
-    two.append(square(1000, 0, 1000, 0));
+    two.append(square(0, 0, 1000, 1));
+    two.append(square(1000, 0, 1000, 1));
+    Json::Value notForSlabs = two;
+    notForSlabs[1]["CompositeIndex"] = 2;
+    Json::Value onOneLine = two;
+    onOneLine[1]["Profile"][2]["p"]["X"] = 3000.0;
+    onOneLine[1]["Profile"][2]["p"]["Y"] = 0.0;
+    onOneLine[1]["Profile"][3]["p"]["X"] = 4000.0;
+    onOneLine[1]["Profile"][3]["p"]["Y"] = 0.0;
     Json::Value malformed = two;
     malformed[1]["Profile"][0]["p"]["X"] = "1000";
     Json::Value twoPoints = two;
@@ -253,6 +279,8 @@ void WriteSeeds(const std::string& folder) {
         {"two-points", replace(twoPoints)},
         {"real-index", replace(realIndex)},
         {"structs-as-object", replace(Json::Value(Json::objectValue))},
+        {"composite-not-for-slabs", replace(notForSlabs)},
+        {"outline-on-one-line", replace(onOneLine)},
     };
     const uint8_t slabOnly = 3; // a mask of the slab alone
     for (const auto& r : requests) {
@@ -316,6 +344,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzSupport::FixtureSelection project = FuzzSupport::StartFixtureProject();
+    MakeCompositeOneForSlabs();
     const uint8_t choice = size > 0 ? data[0] : 0;
     const size_t used = std::min(size, FuzzSupport::SelectByChoice(project, choice, data, size));
     data += used;

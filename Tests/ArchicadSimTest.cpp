@@ -289,7 +289,7 @@ TEST(ArchicadSim, PlaysTheExampleSession) {
     EXPECT_NE(lines[9].find("\\\"verb\\\":\\\"GET-PROJECT\\\""), std::string::npos) << lines[9];
     EXPECT_EQ(lines[10], Envelope("11", ""));
     EXPECT_NE(lines[11].find("\\\"stringValue\\\":\\\"polished\\\""), std::string::npos) << lines[11];
-    // The walls' composites; the straight wall's made the slab tool's default.
+    // The walls' composites; a composite for slabs made the slab tool's default.
     EXPECT_NE(lines[12].find("\\\"Elements\\\":[{\\\"CompositeIndex\\\":2,\\\"Type\\\":\\\"wall\\\""),
               std::string::npos)
         << lines[12];

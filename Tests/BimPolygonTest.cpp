@@ -316,35 +316,62 @@ TEST_F(BimPolygonTest, PolygonListReaderCases) {
          true,
          6,
          1,
-         {"Warning: polygonList contour 1 is empty, not closed or without three distinct points."}},
+         {"Warning: polygonList contour 1 is empty, not closed or without three distinct points "
+          "off one line."}},
         {"{\"polygonList\":[[{\"x\":0,\"y\":0},{\"x\":1000,\"y\":0},{\"x\":1000,\"y\":1000}]]}",
          false,
          6,
          0,
-         {"Warning: polygonList contour 0 is empty, not closed or without three distinct points."}},
+         {"Warning: polygonList contour 0 is empty, not closed or without three distinct points "
+          "off one line."}},
         {"{\"polygonList\":[[{\"x\":0,\"y\":0}]]}",
          true,
          6,
          0,
-         {"Warning: polygonList contour 0 is empty, not closed or without three distinct points."}},
+         {"Warning: polygonList contour 0 is empty, not closed or without three distinct points "
+          "off one line."}},
         {std::string("{\"polygonList\":[") + square + ",[{\"x\":5,\"y\":5},{\"x\":5,\"y\":5}]]}",
          true,
          6,
          1,
-         {"Warning: polygonList contour 1 is empty, not closed or without three distinct points."}},
+         {"Warning: polygonList contour 1 is empty, not closed or without three distinct points "
+          "off one line."}},
         {"{\"polygonList\":[[{\"x\":0,\"y\":0},{\"x\":1000,\"y\":0},{\"x\":0,\"y\":0}]]}",
          true,
          6,
          0,
-         {"Warning: polygonList contour 0 is empty, not closed or without three distinct points."}},
+         {"Warning: polygonList contour 0 is empty, not closed or without three distinct points "
+          "off one line."}},
         {"{\"polygonList\":[[{\"x\":0,\"y\":0},{\"x\":0,\"y\":0},{\"x\":1000,\"y\":0},"
          "{\"x\":1000,\"y\":0},{\"x\":0,\"y\":0}]]}",
          true,
          6,
          0,
-         {"Warning: polygonList contour 0 is empty, not closed or without three distinct points."}},
+         {"Warning: polygonList contour 0 is empty, not closed or without three distinct points "
+          "off one line."}},
         {"{\"polygonList\":[[{\"x\":0,\"y\":0},{\"x\":0,\"y\":0},{\"x\":1000,\"y\":0},"
          "{\"x\":0,\"y\":1000},{\"x\":0,\"y\":0}]]}",
+         true,
+         0,
+         1,
+         {}},
+        // Three distinct points on one line, and a sliver within the tolerance of one.
+        {"{\"polygonList\":[[{\"x\":0,\"y\":0},{\"x\":1000,\"y\":0},{\"x\":2000,\"y\":0},"
+         "{\"x\":0,\"y\":0}]]}",
+         true,
+         6,
+         0,
+         {"Warning: polygonList contour 0 is empty, not closed or without three distinct points "
+          "off one line."}},
+        {"{\"polygonList\":[[{\"x\":0,\"y\":0},{\"x\":1000,\"y\":0},{\"x\":500,\"y\":0.0005},"
+         "{\"x\":0,\"y\":0}]]}",
+         true,
+         6,
+         0,
+         {"Warning: polygonList contour 0 is empty, not closed or without three distinct points "
+          "off one line."}},
+        {"{\"polygonList\":[[{\"x\":0,\"y\":0},{\"x\":1000,\"y\":0},{\"x\":500,\"y\":0.002},"
+         "{\"x\":0,\"y\":0}]]}",
          true,
          0,
          1,

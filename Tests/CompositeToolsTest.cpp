@@ -1,6 +1,7 @@
 // The composite verbs through the dispatcher: the selection's composites, a
 // composite for a tool's defaults, and new composites for selected elements.
 #include "Bim/Attributes/AttributeHandler.hpp"
+#include "Bim/Tools/ToolDefaultComposite.hpp"
 #include "Stavnik/RequestDispatcher.hpp"
 #include "Support/AttributeSeeds.hpp"
 #include "Support/ModelFixture.hpp"
@@ -102,6 +103,15 @@ std::string StructureOf(const API_Guid& guid) {
         return "none";
     }
 }
+
+// A request edited into one that is refused (or answered) as `reply`, with
+// the report line, when there is one.
+struct EditCase {
+    const char* name;
+    std::function<void(Json::Value&)> edit;
+    const char* reply;
+    const char* report;
+};
 
 std::string Composite(API_AttributeIndex index) {
     return std::to_string(API_CompositeStructure) + ":" + std::to_string(index);
@@ -302,13 +312,7 @@ TEST_F(CompositeToolsTest, ARefusedToolChangeAnswersToolboxSettingErrorAndLeaves
 }
 
 TEST_F(CompositeToolsTest, MalformedTargetsChangeNothingAfterTheImport) {
-    struct Case {
-        const char* name;
-        std::function<void(Json::Value&)> edit;
-        const char* reply;
-        const char* report;
-    };
-    const Case cases[] = {
+    const EditCase cases[] = {
         {"no plainIntelligentObject", [](Json::Value& r) { r.removeMember("plainIntelligentObject"); },
          JsonFormatError, "Error: PlainIntelligentObject is not a json object."},
         {"a type of no composite", [](Json::Value& r) { r["plainIntelligentObject"]["type"] = "door"; },
@@ -319,7 +323,7 @@ TEST_F(CompositeToolsTest, MalformedTargetsChangeNothingAfterTheImport) {
          [](Json::Value& r) { r["plainIntelligentObject"]["composite_index"] = "2"; },
          "{\"status\":\"ERR\",\"message\":\"unknown error\"}", nullptr},
     };
-    for (const Case& c : cases) {
+    for (const EditCase& c : cases) {
         SCOPED_TRACE(c.name);
         Restart();
         Seed();
@@ -413,4 +417,165 @@ TEST_F(CompositeToolsTest, ReplaceFailuresAnswerTheirStatusAndTakeTheStepBack) {
     EXPECT_EQ(HandleJson(RequestFor("UPDATE-SELECTED-AND-SIMILAR-COMPOSITES", compositeB, "wall")),
               DatabaseError);
     EXPECT_EQ(StructureOf(first), Composite(compositeA));
+}
+
+TEST_F(CompositeToolsTest, ARefusedModifyCompositesChangesNoComposite) {
+    const EditCase cases[] = {
+        {"a type of no composite", [](Json::Value& r) { r["plainIntelligentObject"]["type"] = "door"; },
+         JsonFormatError, "Error: PlainIntelligentObject / type is invalid."},
+        {"a type of no composite with an index that was not received",
+         [](Json::Value& r) {
+             r["plainIntelligentObject"]["type"] = "door";
+             r["plainIntelligentObject"]["composite_index"] = 77;
+         },
+         JsonFormatError, "Error: PlainIntelligentObject / type is invalid."},
+        {"a type given as a number", [](Json::Value& r) { r["plainIntelligentObject"]["type"] = 8; },
+         JsonFormatError, "Error: PlainIntelligentObject / type is invalid."},
+        {"no plainIntelligentObject", [](Json::Value& r) { r.removeMember("plainIntelligentObject"); },
+         JsonFormatError, "Error: PlainIntelligentObject is not a json object."},
+        {"a composite index given as text",
+         [](Json::Value& r) { r["plainIntelligentObject"]["composite_index"] = "2"; },
+         "{\"status\":\"ERR\",\"message\":\"unknown error\"}", nullptr},
+        {"the second composite without ForSlab",
+         [](Json::Value& r) { r["Composites"][1]["AvailableTypes"].removeMember("ForSlab"); },
+         JsonFormatError, "Error: Composite type ForSlab is not a json boolean value."},
+        {"the second composite's old name unknown",
+         [](Json::Value& r) { r["Composites"][1]["OldName"] = "Composite Z"; }, AttributeError, nullptr},
+        {"the second composite's components in the wrong order",
+         [](Json::Value& r) {
+             Json::Value& components = r["Composites"][1]["Components"];
+             components.insert(0, components[0]);
+         },
+         JsonFormatError,
+         "Error: Composite / Components order of Separators and Building Materials is invalid."},
+    };
+    for (const EditCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        Seed();
+        Json::Value request = RequestFor("MODIFY-COMPOSITES", compositeA, "slab");
+        const Json::Value second = RequestFor("MODIFY-COMPOSITES", compositeB, "slab")["Composites"][0];
+        request["Composites"].append(second);
+        for (Json::Value& composite : request["Composites"]) {
+            composite["OldName"] = composite["Name"];
+            composite["Name"] = composite["Name"].asString() + ", revised";
+            composite["AvailableTypes"]["ForWall"] = false;
+            composite["Components"].resize(1);
+        }
+        c.edit(request);
+        EXPECT_EQ(HandleJson(request), c.reply);
+        if (c.report != nullptr) {
+            EXPECT_TRUE(Reported(c.report));
+        }
+        for (API_AttributeIndex index : {compositeA, compositeB}) {
+            const Sim::StoredAttribute& stored = Stored(API_CompWallID, index);
+            EXPECT_EQ(stored.name, GS::UniString(index == compositeA ? "Composite A" : "Composite B"));
+            EXPECT_EQ(stored.record.header.flags, 0x0F);
+            EXPECT_EQ(stored.skins.size(), 1u);
+        }
+        EXPECT_EQ(Sim::GetToolbox().Defaults(API_SlabID).record.slab.composite, 0);
+        EXPECT_EQ(Sim::GetToolbox().current.typeID, API_ZombieElemID);
+    }
+    // The same request, sound, rewrites both.
+    Restart();
+    Seed();
+    Json::Value request = RequestFor("MODIFY-COMPOSITES", compositeA, "slab");
+    request["Composites"].append(RequestFor("MODIFY-COMPOSITES", compositeB, "slab")["Composites"][0]);
+    for (Json::Value& composite : request["Composites"]) {
+        composite["OldName"] = composite["Name"];
+        composite["Name"] = composite["Name"].asString() + ", revised";
+        composite["AvailableTypes"]["ForWall"] = false;
+    }
+    EXPECT_EQ(HandleJson(request), Ok);
+    EXPECT_EQ(Stored(API_CompWallID, compositeA).name, GS::UniString("Composite A, revised"));
+    EXPECT_EQ(Stored(API_CompWallID, compositeB).name, GS::UniString("Composite B, revised"));
+    EXPECT_EQ(Stored(API_CompWallID, compositeB).record.header.flags, 0x0E);
+    EXPECT_EQ(Sim::GetToolbox().Defaults(API_SlabID).record.slab.composite, compositeA);
+}
+
+TEST_F(CompositeToolsTest, ACompositeTheProjectDoesNotHoldIsWrittenNowhere) {
+    // The index the import maps to is read once more just before it is
+    // written; the host answering that it has no such composite stands for
+    // one gone in between.
+    struct Case {
+        GSErrCode error;
+        const char* reply;
+        std::string report;
+    };
+    for (const char* verb : {"LOAD-COMPOSITE", "MODIFY-COMPOSITES", "UPDATE-SELECTED-COMPOSITES",
+                             "UPDATE-SELECTED-AND-SIMILAR-COMPOSITES"}) {
+        const Case cases[] = {
+            {APIERR_DELETED, JsonFormatError,
+             "Error: PlainIntelligentObject / composite_index #" + std::to_string(compositeB) +
+                 " names no composite of the project."},
+            {APIERR_BADINDEX, JsonFormatError,
+             "Error: PlainIntelligentObject / composite_index #" + std::to_string(compositeB) +
+                 " names no composite of the project."},
+            {APIERR_GENERAL, AttributeError, "Error: ACAPI_Attribute_Get: APIERR_GENERAL"},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(verb) + " " + c.report);
+            // Once through, to count the host's reads up to the last one.
+            int reads = 0;
+            for (bool fault : {false, true}) {
+                Restart();
+                Seed();
+                const API_Guid wall = Structured(API_WallID, API_CompositeStructure, compositeA);
+                Sim::Select({wall});
+                Json::Value request = RequestFor(verb, compositeB, "wall");
+                if (std::string(verb) == "MODIFY-COMPOSITES")
+                    request["Composites"][0]["OldName"] = "Composite B";
+                if (!fault) {
+                    const int before = Sim::CallCount("ACAPI_Attribute_Get");
+                    ASSERT_EQ(HandleJson(request), Ok);
+                    reads = Sim::CallCount("ACAPI_Attribute_Get") - before;
+                    continue;
+                }
+                Sim::FailNext("ACAPI_Attribute_Get", c.error, 1, reads - 1);
+                EXPECT_EQ(HandleJson(request), c.reply);
+                EXPECT_TRUE(Reported(c.report));
+                EXPECT_EQ(StructureOf(wall), Composite(compositeA));
+                EXPECT_EQ(Sim::GetToolbox().Defaults(API_WallID).record.wall.composite, 0);
+                EXPECT_EQ(Sim::GetToolbox().current.typeID, API_ZombieElemID);
+            }
+        }
+    }
+}
+
+TEST_F(CompositeToolsTest, TheSimilarPassReachesOnlyEditableElementsOnVisibleLayers) {
+    const API_Guid selected = Structured(API_WallID, API_CompositeStructure, compositeA);
+    const API_Guid kin = Structured(API_WallID, API_CompositeStructure, compositeA);
+    const API_Guid locked = Structured(API_WallID, API_CompositeStructure, compositeA);
+    const API_Guid hidden = Structured(API_WallID, API_CompositeStructure, compositeA);
+    Sim::GetDatabase().Find(locked)->editable = false;
+    Sim::GetDatabase().Find(hidden)->onVisibleLayer = false;
+    Sim::Select({selected});
+    EXPECT_EQ(HandleJson(RequestFor("UPDATE-SELECTED-AND-SIMILAR-COMPOSITES", compositeB, "wall")), Ok);
+    EXPECT_EQ(StructureOf(selected), Composite(compositeB));
+    EXPECT_EQ(StructureOf(kin), Composite(compositeB));
+    EXPECT_EQ(StructureOf(locked), Composite(compositeA));
+    EXPECT_EQ(StructureOf(hidden), Composite(compositeA));
+}
+
+TEST_F(CompositeToolsTest, AnElementOfANegativeCompositeIndexIsLeftAsItWas) {
+    for (const char* verb : {"UPDATE-SELECTED-COMPOSITES", "UPDATE-SELECTED-AND-SIMILAR-COMPOSITES"}) {
+        SCOPED_TRACE(verb);
+        Restart();
+        Seed();
+        const API_Guid selected = Structured(API_WallID, API_CompositeStructure, -1);
+        const API_Guid kin = Structured(API_WallID, API_CompositeStructure, -1);
+        Sim::Select({selected});
+        EXPECT_EQ(HandleJson(RequestFor(verb, compositeB, "wall")), Ok);
+        EXPECT_EQ(StructureOf(selected), Composite(-1));
+        EXPECT_EQ(StructureOf(kin), Composite(-1)) << "-1 is no replaced composite";
+        EXPECT_TRUE(Sim::GetDatabase().changeCalls.empty());
+    }
+}
+
+TEST_F(CompositeToolsTest, ADoorIsNoToolOfComposites) {
+    const API_Element before = Sim::GetToolbox().Defaults(API_DoorID).record;
+    EXPECT_EQ(SetToolDefaultComposite(API_DoorID, compositeA), APIERR_BADELEMENTTYPE);
+    EXPECT_EQ(std::memcmp(&Sim::GetToolbox().Defaults(API_DoorID).record, &before, sizeof(API_Element)), 0);
+    EXPECT_EQ(Sim::CallCount("ACAPI_Element_ChangeDefaults"), 0);
+    EXPECT_EQ(Sim::GetToolbox().current.typeID, API_ZombieElemID);
 }

@@ -1,16 +1,19 @@
 // The slab tool through the dispatcher: the capture of the selected slab, the
 // rigid match of the capture against the slab, and its replacement.
 #include "Stavnik/RequestDispatcher.hpp"
+#include "Support/AttributeSeeds.hpp"
 #include "Support/ModelFixture.hpp"
 
 #include "ACAPinc.h"
 #include "SimDatabase.hpp"
 #include "SimFaults.hpp"
 #include "SimMotion.hpp"
+#include "SimOutput.hpp"
 #include "SimSelection.hpp"
 #include "SimToolbox.hpp"
 #include "SimUndo.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -24,6 +27,10 @@ const char* const SelectionError = "{\"status\":\"ERR\",\"message\":\"selection 
 const char* const JsonFormatError = "{\"status\":\"ERR\",\"message\":\"json format error\"}";
 const char* const DatabaseError = "{\"status\":\"ERR\",\"message\":\"element database error\"}";
 const char* const UnknownError = "{\"status\":\"ERR\",\"message\":\"unknown error\"}";
+const char* const AttributeError = "{\"status\":\"ERR\",\"message\":\"attribute error\"}";
+// Composites 1 to 7 are available for slabs, 8 only for walls.
+constexpr int SlabComposites = 7;
+constexpr int WallComposite = 8;
 
 using Outline = std::vector<API_Coord>;
 
@@ -117,6 +124,21 @@ void ExpectNear(const Outline& actual, const Outline& expected) {
 
 class SlabToolTest : public ModelFixture {
 protected:
+    void SetUp() override {
+        ModelFixture::SetUp();
+        SeedComposites();
+    }
+    // A fresh project holds the composites again.
+    void Restart() {
+        ModelFixture::Restart();
+        SeedComposites();
+    }
+    static void SeedComposites() {
+        for (int i = 1; i <= SlabComposites; ++i)
+            SeedComposite("Slab composite " + std::to_string(i), APICWall_ForSlab, {}, {{1, 1}});
+        SeedComposite("Wall composite", APICWall_ForWall, {}, {{1, 1}});
+    }
+
     // GET-SELECTED-SLAB of the slab, selected alone.
     Json::Value Capture(const API_Guid& slab) {
         Sim::Select({slab});
@@ -357,6 +379,114 @@ TEST_F(SlabToolTest, AMalformedRequestIsRefusedBeforeAnythingIsDeleted) {
         EXPECT_EQ(HandleJson(request), c.reply);
         EXPECT_EQ(Slabs(), std::vector<API_Guid>{slab});
         EXPECT_TRUE(UndoNames().empty());
+    }
+}
+
+TEST_F(SlabToolTest, EachReplacementNeedsAnOutlineWithAreaAndACompositeForSlabs) {
+    const Outline triangle = {{0, 0}, {1, 0}, {0, 1}};
+    const std::string unknown = "Error: ReplacementStructs / CompositeIndex #";
+    struct Case {
+        const char* name;
+        int composite;
+        Outline outline;
+        const char* reply;
+        std::string report; // the reported line, when there is one
+        Outline placed;     // the placed outline, closing repeat included, when it is placed
+        const char* fault = nullptr;
+    };
+    const Case cases[] = {
+        {"a triangle", 3, triangle, "", "", {{0, 0}, {1, 0}, {0, 1}, {0, 0}}},
+        {"a triangle closed by its first point",
+         3,
+         {{0, 0}, {1, 0}, {0, 1}, {0, 0}},
+         "",
+         "",
+         {{0, 0}, {1, 0}, {0, 1}, {0, 0}}},
+        {"a vertex repeated inside",
+         3,
+         {{0, 0}, {1, 0}, {1, 0}, {0, 1}},
+         "",
+         "",
+         {{0, 0}, {1, 0}, {1, 0}, {0, 1}, {0, 0}}},
+        {"three equal points", 3, {{1, 1}, {1, 1}, {1, 1}}, JsonFormatError, "", {}},
+        {"three points on one line", 3, {{0, 0}, {1, 0}, {2, 0}}, JsonFormatError, "", {}},
+        {"two points closed by the first", 3, {{0, 0}, {1, 0}, {0, 0}}, JsonFormatError, "", {}},
+        {"points on one line closed by the first",
+         3,
+         {{0, 0}, {1, 0}, {2, 0}, {0, 0}},
+         JsonFormatError,
+         "",
+         {}},
+        {"a sliver 0.0005 mm wide", 3, {{0, 0}, {1, 0}, {0.5, 0.0000005}}, JsonFormatError, "", {}},
+        {"composite 999",
+         999,
+         triangle,
+         JsonFormatError,
+         unknown + "999 names no composite of the project.",
+         {}},
+        {"composite 32767",
+         32767,
+         triangle,
+         JsonFormatError,
+         unknown + "32767 names no composite of the project.",
+         {}},
+        {"composite 0", 0, triangle, JsonFormatError, unknown + "0 names no composite of the project.", {}},
+        {"composite -1",
+         -1,
+         triangle,
+         JsonFormatError,
+         unknown + "-1 names no composite of the project.",
+         {}},
+        {"a deleted composite",
+         5,
+         triangle,
+         JsonFormatError,
+         unknown + "5 names no composite of the project.",
+         {}},
+        {"a composite only for walls",
+         WallComposite,
+         triangle,
+         JsonFormatError,
+         unknown + std::to_string(WallComposite) + " names a composite that is not available for slabs.",
+         {}},
+        {"an unreadable composite",
+         3,
+         triangle,
+         AttributeError,
+         "Error: ACAPI_Attribute_Get: APIERR_GENERAL",
+         {},
+         "ACAPI_Attribute_Get"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        ASSERT_TRUE(Sim::GetAttributes().Delete(API_CompWallID, 5));
+        const API_Guid slab = Slab({Square}, 2);
+        const Sim::Element before = *Sim::GetDatabase().Find(slab);
+        // The first replacement is sound: nothing of it may be placed when the second is refused.
+        const Json::Value request =
+            ReplaceRequest(Capture(slab), {Struct(triangle, 1), Struct(c.outline, c.composite)});
+        Sim::GetOutput().reports.clear();
+        if (c.fault != nullptr)
+            Sim::FailNext(c.fault, APIERR_GENERAL);
+        EXPECT_EQ(HandleJson(request), c.reply);
+        if (!c.report.empty()) {
+            const std::vector<std::string> reports = ReportTexts();
+            EXPECT_NE(std::find(reports.begin(), reports.end(), c.report), reports.end()) << c.report;
+        }
+        if (c.placed.empty()) {
+            ASSERT_EQ(Slabs(), std::vector<API_Guid>{slab});
+            EXPECT_EQ(
+                std::memcmp(&Sim::GetDatabase().Find(slab)->record, &before.record, sizeof(API_Element)), 0);
+            ExpectNear(CoordsOf(slab),
+                       Outline(before.polygon.coords.begin() + 1, before.polygon.coords.end()));
+            EXPECT_TRUE(UndoNames().empty());
+            continue;
+        }
+        const std::vector<API_Guid> slabs = Slabs();
+        ASSERT_EQ(slabs.size(), 2u);
+        ExpectNear(CoordsOf(slabs[1]), c.placed);
+        EXPECT_EQ(Sim::GetDatabase().Find(slabs[1])->record.slab.composite, c.composite);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "Requests/ToolRequestRows.hpp"
 #include "Bim/Attributes/AttributeHandler.hpp"
+#include "Bim/Tools/CompositeCheck.hpp"
 #include "Bim/Tools/CompositeElementTypes.hpp"
 #include "Bim/Tools/SelectedCompositeReplace.hpp"
 #include "Bim/Tools/SlabToolExporter.hpp"
@@ -12,11 +13,34 @@ namespace {
 
 const char* const ModifyCompositeUndoName = "Quillane: modify composite of elements";
 const char* const PlainIntelligentObjectKey = "plainIntelligentObject";
+const char* const CompositeIndexKey = "composite_index";
+const char* const CompositeIndexMember = "PlainIntelligentObject / composite_index";
 
 // An absent member reads as null.
 const Json::Value& Member(const Json::Value& object, const char* key) {
     static const Json::Value null;
     return object.isObject() ? object[key] : null;
+}
+
+// The element type of the target's "type" ("wall" when absent); false, with
+// the report line, for a word of no composite type.
+bool ReadTargetType(const Json::Value& object, API_ElemTypeID& type) {
+    const Json::Value& word = object["type"];
+    if (CompositeTypeOfWord(word.isNull() ? std::string("wall") : word.asString(), type))
+        return true;
+    VerboseReport("Error: PlainIntelligentObject / type is invalid.");
+    return false;
+}
+
+// The whole target, read as the steps after the import read it.
+StatusCode ReadTarget(const Json::Value& object, API_ElemTypeID& type) {
+    if (!object.isObject()) {
+        VerboseReport("Error: PlainIntelligentObject is not a json object.");
+        return StatusJsonFormatError;
+    }
+    // Of another kind, the index throws here, before anything has changed.
+    static_cast<void>(object[CompositeIndexKey].asInt());
+    return ReadTargetType(object, type) ? StatusOk : StatusJsonFormatError;
 }
 
 } // namespace
@@ -34,6 +58,16 @@ StatusCode GetSelectedCompositesRequest(const RequestContext&, std::string& resp
 template <CompositeTarget Target, bool ModifyComposites>
 StatusCode CompositeRequest(const RequestContext& context, std::string& response) {
     const Json::Value& request = context.request;
+    const Json::Value& object = Member(request, PlainIntelligentObjectKey);
+    API_ElemTypeID type = API_ZombieElemID;
+    if constexpr (ModifyComposites) {
+        // Modifying rewrites composites in place: the target is read and
+        // checked before any attribute changes, so a refused request changes nothing.
+        if (StatusCode status = ReadTarget(object, type)) {
+            response = StatusJson(status);
+            return status;
+        }
+    }
     AttributeHandler handler;
     StatusCode status = handler.ImportAttributes(
         Member(request, "Composites"), Member(request, "BuildingMaterials"), Member(request, "Surfaces"),
@@ -41,24 +75,21 @@ StatusCode CompositeRequest(const RequestContext& context, std::string& response
     if (status != StatusOk)
         return status;
 
-    const Json::Value& object = Member(request, PlainIntelligentObjectKey);
     if (!object.isObject()) {
         VerboseReport("Error: PlainIntelligentObject is not a json object.");
         status = StatusJsonFormatError;
     }
     // A real is cut toward zero, a boolean is 0 or 1; another kind throws
     // and the dispatcher answers "unknown error".
-    const AttributeHandler::Index composite = handler.GetCompositeIndex(object["composite_index"].asInt());
+    const AttributeHandler::Index composite = handler.GetCompositeIndex(object[CompositeIndexKey].asInt());
     if (composite == 0) {
         response = StatusJson(status);
         return status;
     }
-    const Json::Value& typeWord = object["type"];
-    API_ElemTypeID type = API_ZombieElemID;
-    if (!CompositeTypeOfWord(typeWord.isNull() ? std::string("wall") : typeWord.asString(), type)) {
-        VerboseReport("Error: PlainIntelligentObject / type is invalid.");
+    if (!ModifyComposites && !ReadTargetType(object, type))
         status = StatusJsonFormatError;
-    }
+    if (status == StatusOk)
+        status = CheckRequestComposite(composite, CompositeIndexMember, false);
     if (status == StatusOk) {
         if constexpr (Target == CompositeTarget::ToolDefault) {
             // A tool whose defaults were not changed is a failed request.

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <limits>
 
 namespace {
@@ -289,63 +290,102 @@ StatusCode CompositeSection::ReadCompositeComponents(const AttributeHandler& han
     return StatusOk;
 }
 
-StatusCode CompositeSection::ImportComposites(AttributeHandler& handler, const Json::Value& section,
-                                              bool modify) {
-    return ImportEachEntry(section, "Error: Composites section is not an array.",
-                           [&](const Json::Value& entry) { return ImportComposite(handler, entry, modify); });
-}
+namespace {
 
-StatusCode CompositeSection::ImportComposite(AttributeHandler& handler, const Json::Value& entry,
-                                             bool modify) {
+// One received composite, read and checked, before the project is changed.
+struct ReceivedComposite {
+    API_Attribute record = {};
+    AttributeDefExtHolder holder;
+    GS::UniString oldName;
+    GS::UniString name;
+    Int32 oldIndex = 0;
+};
+
+StatusCode ReadComposite(const AttributeHandler& handler, const Json::Value& entry, bool modify,
+                         ReceivedComposite& composite) {
     if (!entry.isObject()) {
         VerboseReport("Error: Composite is not a json object.");
         return StatusJsonFormatError;
     }
-    API_Attribute composite = {};
-    composite.header.typeID = API_CompWallID;
-    GS::UniString oldName, name;
+    composite.record.header.typeID = API_CompWallID;
     if (modify) {
-        if (StatusCode status = ReadAttributeName(entry, OldName, oldName))
+        if (StatusCode status = ReadAttributeName(entry, OldName, composite.oldName))
             return status;
-        SetRecordName(composite.header, oldName);
-        if (GSErrCode err = ACAPI_Attribute_Get(&composite)) {
+        SetRecordName(composite.record.header, composite.oldName);
+        if (GSErrCode err = ACAPI_Attribute_Get(&composite.record)) {
             Log("Error: ACAPI_Attribute_Get: %s", ApiErrorName(err));
             return StatusAttributeError;
         }
     }
-    if (StatusCode status = ReadAttributeName(entry, AttributeKeys::Name, name))
+    if (StatusCode status = ReadAttributeName(entry, AttributeKeys::Name, composite.name))
         return status;
-    SetRecordName(composite.header, name);
-    if (StatusCode status = ReadAvailableTypes(entry[AvailableTypes], composite.header))
+    SetRecordName(composite.record.header, composite.name);
+    if (StatusCode status = ReadAvailableTypes(entry[AvailableTypes], composite.record.header))
         return status;
-    AttributeDefExtHolder holder;
-    if (StatusCode status = ReadCompositeComponents(handler, entry[Components], composite.compWall.nComps,
-                                                    composite.compWall.totalThick, holder.defs))
+    if (StatusCode status = CompositeSection::ReadCompositeComponents(
+            handler, entry[Components], composite.record.compWall.nComps,
+            composite.record.compWall.totalThick, composite.holder.defs))
         return status;
-    Int32 oldIndex = 0;
-    if (StatusCode status = ReadJsonInt(entry, AttributeKeys::Index, oldIndex))
-        return status;
-    const int newIndex = static_cast<int>(composite.header.index);
+    return ReadJsonInt(entry, AttributeKeys::Index, composite.oldIndex);
+}
+
+StatusCode WriteComposite(AttributeHandler& handler, ReceivedComposite& composite, bool modify) {
+    API_Attribute& record = composite.record;
+    const std::string name = Utf8(composite.name);
     if (modify) {
-        if (GSErrCode err = ACAPI_Attribute_ModifyExt(&composite, &holder.defs)) {
+        const int index = static_cast<int>(record.header.index);
+        if (GSErrCode err = ACAPI_Attribute_ModifyExt(&record, &composite.holder.defs)) {
             Log("Error: ACAPI_Attribute_Modify: #%s", ApiErrorName(err));
             return StatusAttributeError;
         }
-        Log("Info: Composite modify success: '%s' #%d -> %d", Utf8(name).c_str(), oldIndex, newIndex);
+        Log("Info: Composite modify success: '%s' #%d -> %d", name.c_str(), composite.oldIndex, index);
     } else {
-        switch (CreateOrFindAttribute(composite, &holder.defs)) {
+        switch (CreateOrFindAttribute(record, &composite.holder.defs)) {
         case CreateOutcome::Created:
-            Log("Info: Composite import success: '%s' #%d -> %d", Utf8(name).c_str(), oldIndex,
-                static_cast<int>(composite.header.index));
+            Log("Info: Composite import success: '%s' #%d -> %d", name.c_str(), composite.oldIndex,
+                static_cast<int>(record.header.index));
             break;
         case CreateOutcome::Existing:
-            Log("Warning: Composite is exist: '%s' #%d -> %d", Utf8(name).c_str(), oldIndex,
-                static_cast<int>(composite.header.index));
+            Log("Warning: Composite is exist: '%s' #%d -> %d", name.c_str(), composite.oldIndex,
+                static_cast<int>(record.header.index));
             break;
         case CreateOutcome::Failed:
             return StatusAttributeError;
         }
     }
-    handler.AddMapping(AttributeKind::Composite, oldIndex, composite.header.index);
+    handler.AddMapping(AttributeKind::Composite, composite.oldIndex, record.header.index);
     return StatusOk;
+}
+
+} // namespace
+
+StatusCode CompositeSection::ImportComposites(AttributeHandler& handler, const Json::Value& section,
+                                              bool modify) {
+    const char* const notAnArray = "Error: Composites section is not an array.";
+    if (!modify)
+        return ImportEachEntry(section, notAnArray, [&](const Json::Value& entry) {
+            return ImportComposite(handler, entry, false);
+        });
+    // Modifying rewrites composites of the project in place: every entry is
+    // read and checked before the first one is changed, so a refused section
+    // changes none of them.
+    std::deque<ReceivedComposite> received;
+    if (StatusCode status = ImportEachEntry(section, notAnArray, [&](const Json::Value& entry) {
+            received.emplace_back();
+            return ReadComposite(handler, entry, true, received.back());
+        }))
+        return status;
+    for (ReceivedComposite& composite : received) {
+        if (StatusCode status = WriteComposite(handler, composite, true))
+            return status;
+    }
+    return StatusOk;
+}
+
+StatusCode CompositeSection::ImportComposite(AttributeHandler& handler, const Json::Value& entry,
+                                             bool modify) {
+    ReceivedComposite composite;
+    if (StatusCode status = ReadComposite(handler, entry, modify, composite))
+        return status;
+    return WriteComposite(handler, composite, modify);
 }

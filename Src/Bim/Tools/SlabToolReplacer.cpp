@@ -1,7 +1,11 @@
 #include "Bim/Tools/SlabToolReplacer.hpp"
+#include "Bim/Tools/CompositeCheck.hpp"
 #include "Bim/Tools/SlabPlacement.hpp"
 #include "Bim/Tools/SlabProfile.hpp"
 #include "Bim/Tools/SlabToolKeys.hpp"
+#include "Bim/Values/BimPolygon.hpp"
+
+#include "HashSet.hpp"
 
 #include <cstring>
 #include <vector>
@@ -10,6 +14,7 @@ namespace {
 
 // Replacements of one request; each becomes a slab and an undo step.
 constexpr Json::ArrayIndex MaxReplacements = 10000;
+const char* const ReplacementComposite = "ReplacementStructs / CompositeIndex";
 
 struct Replacement {
     SlabOutline outline;
@@ -53,16 +58,26 @@ StatusCode SlabToolReplacer::Replace() {
     if (!MatchProfiles(current, captured, motion))
         return StatusElementDatabaseError;
 
-    // Every replacement is read before the slab goes, so a malformed one
-    // leaves the project as it was.
+    // Every replacement is read and checked before the slab goes, so a
+    // malformed one leaves the project as it was.
     const Json::Value& structs = kept[SlabToolKeys::ReplacementStructs];
     if (!structs.isArray() || structs.size() > MaxReplacements)
         return StatusJsonFormatError;
     std::vector<Replacement> replacements(structs.size());
+    GS::HashSet<API_AttributeIndex> checkedComposites;
     for (Json::ArrayIndex i = 0; i < structs.size(); ++i) {
-        if (ReadCapturedStruct(structs[i], replacements[i].outline, replacements[i].composite) != NoError ||
-            replacements[i].outline.GetSize() < 3)
+        Replacement& replacement = replacements[i];
+        if (ReadCapturedStruct(structs[i], replacement.outline, replacement.composite) != NoError)
             return StatusJsonFormatError;
+        // A closing repeat would give the placed slab an edge of no length.
+        Bim::DropClosingPoint(replacement.outline);
+        if (!Bim::IsAreaOutline(replacement.outline))
+            return StatusJsonFormatError;
+        if (!checkedComposites.Contains(replacement.composite)) {
+            if (StatusCode status = CheckRequestComposite(replacement.composite, ReplacementComposite, true))
+                return status;
+            checkedComposites.Add(replacement.composite);
+        }
     }
 
     if (DeleteElementUndoable(slab.header.guid) != NoError)

@@ -13,8 +13,10 @@ public:
     explicit SlabToolReplacer(const Json::Value& request);
     virtual ~SlabToolReplacer();
 
-    // 6 for a malformed request, 10 when the slab is gone or reshaped (both
-    // before anything changes), 9999 when the host refuses a change.
+    // 6 for a malformed request (a replacement outline without three distinct
+    // points off one line, a composite the project holds not for slabs), 12
+    // when a composite cannot be read, 10 when the slab is gone or reshaped
+    // (all before anything changes), 9999 when the host refuses a change.
     StatusCode Replace();
 
 private:

@@ -46,21 +46,56 @@ bool IsClosedContour(const BimPolygon& contour) {
     return contour.GetSize() >= 2 && IsSamePoint(contour.GetFirst(), contour.GetLast());
 }
 
-// Fewer than three distinct points enclose no area, however the contour closes.
-bool HasThreeDistinctPoints(const BimPolygon& contour) {
-    const BimPolySegment* second = nullptr;
-    for (const BimPolySegment& point : contour) {
-        if (IsSamePoint(point, contour.GetFirst()))
-            continue;
-        if (second == nullptr)
-            second = &point;
-        else if (!IsSamePoint(point, *second))
+// A last point equal to the first only closes the outline.
+template <class Points> UIndex CountWithoutClosingPoint(const Points& points) {
+    const UIndex count = points.GetSize();
+    if (count >= 2 && std::fabs(points[0].x - points[count - 1].x) < PointTolerance &&
+        std::fabs(points[0].y - points[count - 1].y) < PointTolerance)
+        return count - 1;
+    return count;
+}
+
+// The point farthest from the first must lie beyond the tolerance from it, and
+// some point beyond the tolerance off the line through the two; that point is
+// as far from both, so the three are distinct and not on one line.
+template <class Points> bool EnclosesArea(const Points& points) {
+    const UIndex count = CountWithoutClosingPoint(points);
+    if (count < 3)
+        return false;
+    const double x0 = points[0].x, y0 = points[0].y;
+    double reach = 0.0, dx = 0.0, dy = 0.0;
+    for (UIndex i = 1; i < count; ++i) {
+        const double length = std::hypot(points[i].x - x0, points[i].y - y0);
+        if (length > reach) {
+            reach = length;
+            dx = points[i].x - x0;
+            dy = points[i].y - y0;
+        }
+    }
+    if (!(reach >= PointTolerance))
+        return false;
+    for (UIndex i = 1; i < count; ++i) {
+        const double offLine = std::fabs(dx * (points[i].y - y0) - dy * (points[i].x - x0)) / reach;
+        if (offLine >= PointTolerance)
             return true;
     }
     return false;
 }
 
 } // namespace
+
+bool IsAreaOutline(const BimPolygon& contour) {
+    return EnclosesArea(contour);
+}
+
+bool IsAreaOutline(const GS::Array<API_Coord>& outline) {
+    return EnclosesArea(outline);
+}
+
+void DropClosingPoint(GS::Array<API_Coord>& outline) {
+    if (CountWithoutClosingPoint(outline) < outline.GetSize())
+        outline.Delete(outline.GetSize() - 1);
+}
 
 GSErrCode PolygonListFromMemo(const API_Guid& element, const API_Polygon& header, BimPolygonList& target) {
     return PolygonListFromMemoAt(element, header, target, API_Coord{0.0, 0.0});
@@ -292,8 +327,9 @@ StatusCode GetJsonPolygonList(const Json::Value& object, BimPolygonList& target,
                 return status;
             contour.Push(segment);
         }
-        if (!IsClosedContour(contour) || !HasThreeDistinctPoints(contour)) {
-            VerboseReportF("Warning: %s contour %u is empty, not closed or without three distinct points.",
+        if (!IsClosedContour(contour) || !IsAreaOutline(contour)) {
+            VerboseReportF("Warning: %s contour %u is empty, not closed or without three distinct points "
+                           "off one line.",
                            PolygonListKey, static_cast<unsigned>(k));
             return StatusJsonFormatError;
         }

@@ -34,6 +34,14 @@ GSErrCode PolygonListFromMemoAt(const API_Guid& element, const API_Polygon& head
 GSErrCode MemoFromPolygonList(const BimPolygonList& polygons, Int32& nCoords, Int32& nArcs, Int32& nSubPolys,
                               API_ElementMemo& memo);
 
+// The outline rule of every polygon the add-on places: at least three
+// distinct points, not all on one line. A last point equal to the first only
+// closes the outline and does not count.
+bool IsAreaOutline(const BimPolygon& contour);
+bool IsAreaOutline(const GS::Array<API_Coord>& outline);
+// Leaves out a last point equal to the first.
+void DropClosingPoint(GS::Array<API_Coord>& outline);
+
 bool IsSameSegment(const BimPolySegment& a, const BimPolySegment& b);
 bool IsSamePolygonList(const BimPolygonList& a, const BimPolygonList& b);
 
