@@ -58,6 +58,10 @@ UInt32 KindOfJsonNumber(const Json::Value& value) {
     return value.type() == Json::realValue ? BimGdlParam::KindReal : BimGdlParam::KindInteger;
 }
 
+bool IsNumberKind(UInt32 kind) {
+    return kind == BimGdlParam::KindBool || kind == BimGdlParam::KindInteger || kind == BimGdlParam::KindReal;
+}
+
 bool IsJsonNumber(const Json::Value& value) {
     return value.isBool() || value.isNumeric();
 }
@@ -311,7 +315,10 @@ USize BimGdlParam::GetDim2() const {
 
 bool IsSameGdlParam(const BimGdlParam& current, const BimGdlParam& incoming,
                     const AttributeHandler& handler) {
-    if (current.GetValueKind() != incoming.GetValueKind())
+    // Numbers are compared by the host parameter's type, whatever JSON kind
+    // they came in: 500 is the length the export wrote as 500.0.
+    const bool numbers = IsNumberKind(current.GetValueKind()) && IsNumberKind(incoming.GetValueKind());
+    if (!numbers && current.GetValueKind() != incoming.GetValueKind())
         return false;
     if (!current.GetName().IsEqual(incoming.GetName(), GS::CaseInsensitive))
         return false;
