@@ -337,8 +337,9 @@ TEST_F(GdlParams, ParameterTablesLeaveOutValuelessParametersAndReportUnknownType
         BimGdlParam param(record.param);
         onlySeparators.Add(param.GetName(), param);
     }
-    EXPECT_TRUE(Bim::GdlParamsToJson(onlySeparators).isNull());
-    EXPECT_TRUE(Bim::GdlParamsToJson(Bim::BimGdlParamTable()).isNull());
+    // An empty list, not null: the reader refuses a null "attributeList" of an element to create.
+    EXPECT_EQ(Bim::GdlParamsToJson(onlySeparators), Json::Value(Json::arrayValue));
+    EXPECT_EQ(Bim::GdlParamsToJson(Bim::BimGdlParamTable()), Json::Value(Json::arrayValue));
     EXPECT_TRUE(LogLines().empty());
 
     Bim::BimGdlParamTable table = onlySeparators;
