@@ -36,6 +36,15 @@ void BimStructureMembers::WriteStructure(Json::Value& placement) const {
 }
 
 StatusCode BimStructureMembers::ReadStructure(const MemberReader& members) {
+    // Both indices are checked when sent, also the one the structure does not take.
+    for (const char* key :
+         {ElementKeys::BuildingMaterialIndex.c_str(), ElementKeys::CompositeIndex.c_str()}) {
+        Int32 index = 0;
+        if (members.Sent(key)) {
+            if (StatusCode status = members.Integer(key, index))
+                return status;
+        }
+    }
     if (!members.Sent(ElementKeys::StructureType)) {
         structureType = StructureComposite;
         return members.Integer(ElementKeys::CompositeIndex, compositeIndex);
