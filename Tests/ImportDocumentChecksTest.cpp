@@ -29,8 +29,6 @@ using namespace TestSupport;
 
 namespace {
 
-const char* const Kinds[] = {"Walls", "Slabs", "Roofs", "Openings", "Objects"};
-
 template <class T> void AppendBytes(std::string& to, const T& value) {
     to.append(reinterpret_cast<const char*>(&value), sizeof(T));
 }
@@ -109,23 +107,7 @@ std::string ProjectBytes() {
 }
 
 Json::Value WithoutTimestamp(Json::Value document) {
-    document["plainIntelligentObject"].removeMember("timestamp");
     document.removeMember("timestamp");
-    return document;
-}
-
-Json::Value EmptyGroups() {
-    Json::Value groups(Json::objectValue);
-    for (const char* kind : Kinds)
-        groups[kind] = Json::Value(Json::arrayValue);
-    return groups;
-}
-
-// The exported header, levels and attributes with no elements.
-Json::Value Bare(const Json::Value& exported) {
-    Json::Value document = exported;
-    for (const char* group : {"ElementsToCreate", "ElementsToModify", "ElementsToDelete"})
-        document[group] = EmptyGroups();
     return document;
 }
 
@@ -137,15 +119,6 @@ Json::Value ExportedElement(const Json::Value& exported, const char* kind, const
     }
     ADD_FAILURE() << "no exported element " << id;
     return Json::Value();
-}
-
-std::string BimIdOf(const API_Guid& guid) {
-    const Sim::Element* element = Sim::GetDatabase().Find(guid);
-    if (element == nullptr || element->userData.bytes.size() < sizeof(API_Guid))
-        return "";
-    API_Guid id;
-    std::memcpy(&id, element->userData.bytes.data(), sizeof(id));
-    return APIGuidToString(id).ToCStr(CC_UTF8).Get();
 }
 
 bool HasLine(const std::vector<std::string>& lines, const std::string& line) {
@@ -164,19 +137,10 @@ const Sim::LibPartParameter* ParamOf(const API_Guid& element, const char* name) 
 
 class ImportDocumentChecksTest : public ImportFixture {
 protected:
-    void Load() {
-        fixture = Sim::BuildFixtureProject();
-        exported = ExportProject();
-        Sim::GetDatabase().changeCalls.clear();
-    }
-    std::string Id(const API_Guid& guid) const { return BimIdOf(guid); }
     // The element's line that the document's refusal writes.
     static std::string RefusalLine(const std::string& member, const std::string& id) {
         return "Error: " + member + " parameter of element '" + id + "' is malformed.";
     }
-
-    Sim::FixtureProject fixture;
-    Json::Value exported;
 };
 
 // Every case: an element to modify of the fixture with one malformed member
