@@ -19,6 +19,9 @@ StatusCode ReadElements(const Json::Value& items, const char* key, GS::Array<Kin
     // Nothing reserved from the document's count: a long array of items that
     // are refused at the first would reserve room for that many elements.
     for (Json::ArrayIndex i = 0; i < items.size(); ++i) {
+        // An item of another kind has no id to name: its array is named.
+        if (!items[i].isObject())
+            return ReportMalformedObject(key);
         Kind element;
         if (StatusCode status = element.FromJson(items[i], required))
             return status;
