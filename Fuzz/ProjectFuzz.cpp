@@ -19,6 +19,8 @@
 #include "SimStories.hpp"
 #include "SimUndo.hpp"
 
+#include "Guid.hpp"
+
 #include <json/json.h>
 
 #include <cstdint>
@@ -88,6 +90,41 @@ bool StoriesInsertedOrDeleted() {
             return true;
     }
     return false;
+}
+
+// The Bim ids that the document's elements to modify name, as user data holds them.
+std::set<std::string> ModifiedIds(const Json::Value& document) {
+    std::set<std::string> ids;
+    const Json::Value& groups =
+        document.isObject() ? document["ElementsToModify"] : Json::Value::nullSingleton();
+    if (!groups.isObject())
+        return ids;
+    for (const std::string& kind : groups.getMemberNames()) {
+        if (!groups[kind].isArray())
+            continue;
+        for (const Json::Value& element : groups[kind]) {
+            if (!element.isObject() || !element["bimId"].isString())
+                continue;
+            GS::Guid id;
+            id.ConvertFromString(element["bimId"].asCString());
+            ids.insert(std::string(reinterpret_cast<const char*>(&id), sizeof(id)));
+        }
+    }
+    return ids;
+}
+
+// An accepted update changes no element that its elements to modify do not name.
+void CheckOnlyNamedChanged(const FuzzSupport::ProjectSnapshot& before, const Json::Value& document) {
+    const std::set<std::string> named = ModifiedIds(document);
+    for (const auto& entry : before.elements) {
+        const Sim::Element* now = Sim::GetDatabase().Find(entry.first);
+        if (now == nullptr)
+            continue;
+        const std::string id(entry.second.userData.bytes.begin(), entry.second.userData.bytes.end());
+        if (entry.second.hasUserData && named.count(id) != 0)
+            continue;
+        Check(FuzzSupport::SameElement(*now, entry.second), "an update changed an element it did not name");
+    }
 }
 
 std::string VerbOf(const Json::Value& request) {
@@ -293,6 +330,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool storiesMoved = StoriesInsertedOrDeleted();
     if (!success && !storiesMoved)
         Check(FuzzSupport::ElementsUnchanged(before), "a refused request changed elements");
+    // A document refused for its form is refused before anything of it is applied.
+    if (response == "{\"status\":\"ERR\",\"message\":\"json format error\"}") {
+        Check(Sim::GetStories().commands.empty(), "a malformed document ran a story command");
+        Check(undo.steps.empty(), "a malformed document opened the undo step");
+    }
+    if (success && verb == UpdateVerb && fault.call.empty() && !storiesMoved)
+        CheckOnlyNamedChanged(before, sent);
     FuzzSupport::CheckProjectSound();
     const std::set<std::string> names = {verb == LoadVerb ? "Quillane: Import project"
                                                           : "Quillane: Update project"};

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <string>
 
@@ -84,10 +86,12 @@ TEST_F(BimElementTest, MetaInfoMemberOfEveryShape) {
         {"", StatusOk, 0},
         {R"(, "metaInfo": null)", StatusOk, 0},
         {R"(, "metaInfo": [])", StatusOk, 0},
-        {R"(, "metaInfo": "text")", StatusOk, 0},
-        {R"(, "metaInfo": 12)", StatusOk, 0},
         {R"(, "metaInfo": [)" MetaItem "]", StatusOk, 1},
-        // A malformed member fails the element instead of ending the operation.
+        // A malformed member fails the element instead of ending the operation;
+        // a text or a number is no "nothing" either: an update would reset the
+        // element's meta information with it.
+        {R"(, "metaInfo": "text")", StatusJsonFormatError, 0},
+        {R"(, "metaInfo": 12)", StatusJsonFormatError, 0},
         {R"(, "metaInfo": {"name": "A"})", StatusJsonFormatError, 0},
         {R"(, "metaInfo": {})", StatusJsonFormatError, 0},
         {R"(, "metaInfo": true)", StatusJsonFormatError, 0},
@@ -98,9 +102,11 @@ TEST_F(BimElementTest, MetaInfoMemberOfEveryShape) {
         EXPECT_EQ(element.GetMetaInfos().GetSize(), c.infos) << c.member;
     }
     EXPECT_EQ(LogLines().size(), 0u);
+    // Each refusal: the reader's line, then the one naming the element.
     std::vector<std::string> reports = ReportTexts();
-    ASSERT_EQ(reports.size(), 3u);
+    ASSERT_EQ(reports.size(), 10u);
     EXPECT_EQ(reports[0], "Error: metaInfo parameter in json object is malformed, it should be array.");
+    EXPECT_EQ(reports[1], std::string("Error: metaInfo parameter of element '") + SomeId + "' is malformed.");
 }
 
 TEST_F(BimElementTest, FailingMetaInfoItemKeepsTheOnesBeforeIt) {
@@ -114,6 +120,11 @@ TEST_F(BimElementTest, FailingMetaInfoItemKeepsTheOnesBeforeIt) {
     EXPECT_EQ(other.FromJson(Element("Wall", R"(, "metaInfo": [)" MetaItem R"(, 7])")),
               StatusJsonFormatError);
     EXPECT_EQ(other.GetMetaInfos().GetSize(), 1u);
+    // The item reader names what it missed.
+    const std::vector<std::string> reports = ReportTexts();
+    EXPECT_NE(std::find(reports.begin(), reports.end(),
+                        "Error: name parameter in json object is malformed, it should be string."),
+              reports.end());
 }
 
 TEST_F(BimElementTest, WrittenElementCarriesTypeIdAndEmptyMetaInfo) {

@@ -23,7 +23,7 @@ constexpr double RightAngle = 1.5707963267948966;
 
 const char* const WallPlacement = R"({"flipped": true, "height": 3000, "offsetZ": 100, "thickness": 300,
     "refOffset": 50, "refLine": [{"x": 0, "y": 0}, {"x": 5000, "y": 0}], "refLineLoc": "Center",
-    "structureType": "Composite", "compositeIndex": 2, "refMat": 4, "oppMat": -1, "sideMat": 1.0,
+    "structureType": "Composite", "compositeIndex": 2, "refMat": 4, "oppMat": -1, "sideMat": -1,
     "levelId": 0})";
 const char* const SlabPlacement = R"({"offsetZ": 700, "thickness": 250, "structureType": "BuildingMaterial",
     "buildingMaterialIndex": 3, "polygonList": [[{"x": 0, "y": 0}, {"x": 1000, "y": 0}, {"x": 0, "y": 1000},
@@ -189,7 +189,6 @@ TEST_F(BimElementWallTest, CompleteMembersReadIntoHostUnits) {
     EXPECT_EQ(w.refLineLoc, Bim::RefLineCenter);
     EXPECT_EQ(w.structureType, Bim::StructureComposite);
     EXPECT_EQ(w.compositeIndex, 2);
-    // Only JSON integers override a surface: a real 1.0 does not.
     EXPECT_TRUE(w.refMat.overridden);
     EXPECT_EQ(w.refMat.attributeIndex, 4);
     EXPECT_FALSE(w.oppMat.overridden);
@@ -224,7 +223,8 @@ TEST_F(BimElementWallTest, StructureAndReferenceLineTexts) {
         {R"("structureType": "Unknown", "compositeIndex": 3)", true, StatusJsonFormatError, 0, -1, -1, 0},
         {R"("structureType": "Unknown", "compositeIndex": 3)", false, StatusOk, 0, -1, -1, 0},
         {R"("structureType": 1, "compositeIndex": 3)", true, StatusJsonFormatError, 0, -1, -1, 0},
-        {R"("structureType": 1, "compositeIndex": 3)", false, StatusOk, 0, -1, -1, 0},
+        // A text outside the table is passed over on modify; a number is no text at all.
+        {R"("structureType": 1, "compositeIndex": 3)", false, StatusJsonFormatError, 0, -1, -1, 0},
         {R"("compositeIndex": 3, "refLineLoc": "coreinside")", true, StatusOk, 1, 3, -1, 5},
         {R"("compositeIndex": 3, "refLineLoc": "Unknown")", true, StatusJsonFormatError, 0, -1, -1, 0},
         {R"("compositeIndex": 3, "refLineLoc": "Sideways")", false, StatusOk, 1, 3, -1, 0},

@@ -273,8 +273,12 @@ TEST_F(GdlParams, SameParamComparesByKindNameShapeAndValueInHostUnits) {
          false},
         {"length within 1e-5 m", Sim::NumberParam("a", APIParT_Length, 1.5), R"({"id":"a","value":1500.009})",
          true},
+        // Compared by the host parameter's type: a client that writes 1500.0 as 1500 changes nothing.
         {"integer JSON for a length", Sim::NumberParam("a", APIParT_Length, 1.5),
-         R"({"id":"a","value":1500})", false},
+         R"({"id":"a","value":1500})", true},
+        {"real JSON for an integer", Sim::NumberParam("a", APIParT_Integer, 3), R"({"id":"a","value":3.0})",
+         true},
+        {"number for a text", Sim::TextParam("a", u"3"), R"({"id":"a","value":3})", false},
         {"angle in degrees", Sim::NumberParam("a", APIParT_Angle, Pi / 2), R"({"id":"a","value":90.0})",
          true},
         {"material through the surface map", Sim::NumberParam("a", APIParT_Mater, 12),
@@ -333,8 +337,9 @@ TEST_F(GdlParams, ParameterTablesLeaveOutValuelessParametersAndReportUnknownType
         BimGdlParam param(record.param);
         onlySeparators.Add(param.GetName(), param);
     }
-    EXPECT_TRUE(Bim::GdlParamsToJson(onlySeparators).isNull());
-    EXPECT_TRUE(Bim::GdlParamsToJson(Bim::BimGdlParamTable()).isNull());
+    // An empty list, not null: the reader refuses a null "attributeList" of an element to create.
+    EXPECT_EQ(Bim::GdlParamsToJson(onlySeparators), Json::Value(Json::arrayValue));
+    EXPECT_EQ(Bim::GdlParamsToJson(Bim::BimGdlParamTable()), Json::Value(Json::arrayValue));
     EXPECT_TRUE(LogLines().empty());
 
     Bim::BimGdlParamTable table = onlySeparators;

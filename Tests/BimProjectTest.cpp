@@ -178,6 +178,8 @@ TEST_F(BimProjectTest, AMalformedDocumentIsRefusedBeforeAnyAttributeIsImported) 
          [](Json::Value& d) { d["ElementsToModify"]["Walls"] = Json::objectValue; }, line("Walls", "array.")},
         {"objects to delete as a text", [](Json::Value& d) { d["ElementsToDelete"]["Objects"] = "x"; },
          line("Objects", "array.")},
+        {"a wall to modify that is a number", [](Json::Value& d) { d["ElementsToModify"]["Walls"][0] = 0; },
+         line("Walls", "object.")},
         {"a wall to create without its height",
          [](Json::Value& d) { d["ElementsToCreate"]["Walls"][0]["placementInfo"].removeMember("height"); },
          ""},

@@ -31,32 +31,6 @@ const char* const PropertyWrite = "ACAPI_Element_SetProperty";
 const char* const PropertyWrite = "ACAPI_Element_SetProperties";
 #endif
 
-const char* const Kinds[] = {"Walls", "Slabs", "Roofs", "Openings", "Objects"};
-
-std::string BimIdOf(const API_Guid& guid) {
-    Sim::Element* element = Sim::GetDatabase().Find(guid);
-    if (element == nullptr || element->userData.bytes.size() < sizeof(API_Guid))
-        return "";
-    API_Guid id;
-    std::memcpy(&id, element->userData.bytes.data(), sizeof(id));
-    return APIGuidToString(id).ToCStr(CC_UTF8).Get();
-}
-
-Json::Value EmptyGroups() {
-    Json::Value groups(Json::objectValue);
-    for (const char* kind : Kinds)
-        groups[kind] = Json::Value(Json::arrayValue);
-    return groups;
-}
-
-// A document of the exported header, levels and attributes with no elements.
-Json::Value Bare(const Json::Value& exported) {
-    Json::Value document = exported;
-    for (const char* group : {"ElementsToCreate", "ElementsToModify", "ElementsToDelete"})
-        document[group] = EmptyGroups();
-    return document;
-}
-
 Json::Value Modify(const std::string& type, const std::string& id, const Json::Value& placement) {
     Json::Value element;
     element["type"] = type;
@@ -73,20 +47,11 @@ Json::Value Parse(const char* text) {
 
 class ElementPassesTest : public ImportFixture {
 protected:
-    void Load() {
-        fixture = Sim::BuildFixtureProject();
-        exported = ExportProject();
-        Sim::GetDatabase().changeCalls.clear();
-    }
-    std::string Id(const API_Guid& guid) const { return BimIdOf(guid); }
     const Sim::ChangeCall* OnlyChange() const {
         const auto& calls = Sim::GetDatabase().changeCalls;
         EXPECT_EQ(calls.size(), 1u);
         return calls.size() == 1 ? &calls[0] : nullptr;
     }
-
-    Sim::FixtureProject fixture;
-    Json::Value exported;
 };
 
 TEST_F(ElementPassesTest, AnUpdateChangesOnlyTheSentMembersThatDifferBeyondTheTolerances) {

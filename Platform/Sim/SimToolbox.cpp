@@ -23,6 +23,8 @@ ToolDefaults& Toolbox::Defaults(API_ElemTypeID type) {
         ToolDefaults fresh;
         std::memset(&fresh.record, 0, sizeof(fresh.record));
         fresh.record.header.typeID = type;
+        // A tool always places on a layer of the project; the first one is always there.
+        fresh.record.header.layer = 1;
         it = defaults.emplace(type, fresh).first;
     }
     return it->second;

@@ -170,9 +170,7 @@ StatusCode ParseAttributeList(const Json::Value& request, GS::Array<JsonGdlParam
         } else if (value.isArray()) {
             ArrayReading reading = ReadArrayValue(value, parameter);
             if (reading == ArrayReading::TooLarge) {
-                VerboseReportF("Error: attribute %s is malformed, its array is larger than %zu rows, %zu "
-                               "columns or %zu cells.",
-                               parameter.name, MaxGdlTableRows, MaxGdlTableColumns, MaxGdlTableCells);
+                ReportGdlTableTooLarge(parameter.name);
                 parameters.Clear();
                 response = ErrorJson(AttributeError);
                 return StatusJsonFormatError;
@@ -219,4 +217,10 @@ bool ReadBatchAttributeList(const Json::Value& attributeList, GS::Array<JsonGdlP
         parameters.Push(std::move(parameter));
     }
     return true;
+}
+
+void ReportGdlTableTooLarge(const char* name) {
+    VerboseReportF(
+        "Error: attribute %s is malformed, its array is larger than %zu rows, %zu columns or %zu cells.",
+        name, MaxGdlTableRows, MaxGdlTableColumns, MaxGdlTableCells);
 }

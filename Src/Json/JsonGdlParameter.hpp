@@ -31,6 +31,9 @@ constexpr size_t MaxGdlTableRows = 65535;
 constexpr size_t MaxGdlTableColumns = 65535;
 constexpr size_t MaxGdlTableCells = 1000000;
 
+// The report line of a table beyond them, naming the parameter.
+void ReportGdlTableTooLarge(const char* name);
+
 // Reads the request's "attributeList" for LOAD and LOAD-MODULES; on failure the
 // response text is set to the error reply.
 StatusCode ParseAttributeList(const Json::Value& request, GS::Array<JsonGdlParameter>& parameters,

@@ -137,6 +137,10 @@ StatusCode ReportMalformedObject(const char* key) {
     return ReportMalformed(Expected::Object, key);
 }
 
+StatusCode ReportMalformedInteger(const char* key) {
+    return ReportMalformed(Expected::Integer, key);
+}
+
 StatusCode GetJsonBool(const Json::Value& object, const char* key, bool& target, bool required) {
     const Json::Value& member = Member(object, key);
     if (!member.isBool())

@@ -14,9 +14,10 @@
 
 constexpr size_t JsonCStringSize = 256;
 
-// The report line of a member that should have been an array or an object; status 6.
+// The report line of a member that should have been an array, an object or an integer; status 6.
 StatusCode ReportMalformedArray(const char* key);
 StatusCode ReportMalformedObject(const char* key);
+StatusCode ReportMalformedInteger(const char* key);
 
 StatusCode GetJsonBool(const Json::Value& object, const char* key, bool& target, bool required);
 StatusCode GetJsonReal(const Json::Value& object, const char* key, double& target);

@@ -5,11 +5,13 @@
 #include "Library/LibraryDownload.hpp"
 #include "Stavnik/RequestDispatcher.hpp"
 
+#include "SimDatabase.hpp"
 #include "SimFixtureProject.hpp"
 #include "SimHost.hpp"
 #include "SimOutput.hpp"
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -125,6 +127,31 @@ Json::Value ImportFixture::AsModify(const Json::Value& document) {
     for (const char* kind : {"Walls", "Slabs", "Roofs", "Openings", "Objects"})
         update["ElementsToCreate"][kind] = Json::Value(Json::arrayValue);
     return update;
+}
+
+void ImportFixture::Load() {
+    fixture = Sim::BuildFixtureProject();
+    exported = ExportProject();
+    Sim::GetDatabase().changeCalls.clear();
+}
+
+Json::Value ImportFixture::Bare(const Json::Value& exported) {
+    Json::Value document = exported;
+    for (const char* group : {"ElementsToCreate", "ElementsToModify", "ElementsToDelete"}) {
+        document[group] = Json::Value(Json::objectValue);
+        for (const char* kind : {"Walls", "Slabs", "Roofs", "Openings", "Objects"})
+            document[group][kind] = Json::Value(Json::arrayValue);
+    }
+    return document;
+}
+
+std::string ImportFixture::BimIdOf(const API_Guid& guid) {
+    const Sim::Element* element = Sim::GetDatabase().Find(guid);
+    if (element == nullptr || element->userData.bytes.size() < sizeof(API_Guid))
+        return "";
+    API_Guid id;
+    std::memcpy(&id, element->userData.bytes.data(), sizeof(id));
+    return APIGuidToString(id).ToCStr(CC_UTF8).Get();
 }
 
 Json::Value* ImportFixture::Member(Json::Value& document, const char* group, const char* kind,

@@ -9,6 +9,9 @@
 
 #include "Library/LibraryDownload.hpp"
 
+#include "APIdefs_Elements.h"
+#include "SimFixtureProject.hpp"
+
 #include <json/json.h>
 
 #include <map>
@@ -39,9 +42,20 @@ protected:
     static bool WindowHas(const std::string& line);
     // The document with its elements to create moved to the elements to modify.
     static Json::Value AsModify(const Json::Value& document);
+    // The exported header, levels and attributes with empty element groups.
+    static Json::Value Bare(const Json::Value& exported);
+    // The Bim id that the element's user data holds; empty when none.
+    static std::string BimIdOf(const API_Guid& guid);
     // The first element of a group whose Bim id is the text.
     static Json::Value* Member(Json::Value& document, const char* group, const char* kind,
                                const std::string& id);
+
+    // The fixture project, exported once (which stamps its Bim ids), with no change call recorded yet.
+    void Load();
+    std::string Id(const API_Guid& guid) const { return BimIdOf(guid); }
+
+    Sim::FixtureProject fixture;
+    Json::Value exported;
 
     static std::string serverRoot;
     static std::unique_ptr<TestHttpServer> server;

@@ -1,5 +1,6 @@
 #include "Bim/Elements/BimElement.hpp"
 #include "Bim/Elements/ElementKeys.hpp"
+#include "Bim/Elements/MemberReader.hpp"
 #include "Bim/Properties/MetaInfoProperties.hpp"
 #include "Core/BimUserData.hpp"
 #include "Json/JsonReaders.hpp"
@@ -108,20 +109,23 @@ StatusCode BimElement::FromJson(const Json::Value& object) {
     kind = word->kind;
     head.typeID = word->typeId;
 
+    // Meta information of any other kind than an array is refused: sent back to
+    // an update, a text would reset the element's properties.
     const Json::Value& infos = object[ElementKeys::MetaInfo];
-    if (infos.isNull() || infos.isString() || infos.isNumeric())
+    if (infos.isNull())
         return StatusOk;
-    // Anything else but an array (an object, a boolean) is a malformed member,
-    // not a reason to end the operation.
-    if (!infos.isArray())
-        return ReportMalformedArray(ElementKeys::MetaInfo);
+    const MemberReader members(object, false, bimId);
+    if (!infos.isArray()) {
+        ReportMalformedArray(ElementKeys::MetaInfo);
+        return members.Refuse(ElementKeys::MetaInfo);
+    }
     for (Json::ArrayIndex i = 0; i < infos.size(); ++i) {
-        // The item reader takes objects only.
-        if (!infos[i].isObject())
-            return StatusJsonFormatError;
+        // The item reader reports an item of another kind.
         BimMetaInfo info;
-        if (StatusCode status = info.FromJson(infos[i]))
+        if (StatusCode status = info.FromJson(infos[i])) {
+            members.Refuse(ElementKeys::MetaInfo);
             return status;
+        }
         metaInfo.Push(info);
     }
     return StatusOk;

@@ -6,12 +6,13 @@
 
 #include "Bim/Elements/BimElement.hpp"
 #include "Bim/Elements/ElementKeys.hpp"
+#include "Bim/Elements/MemberReader.hpp"
 #include "Bim/Values/BimGdlParam.hpp"
 #include "Json/JsonReaders.hpp"
 
 namespace Bim {
 
-// Kind supplies KindId, HasLibraryPart, ReadMembers (placementInfo, required)
+// Kind supplies KindId, HasLibraryPart, ReadMembers (a MemberReader of placementInfo)
 // and WriteMembers (placementInfo); Data is its record.
 template <class Kind, class Data> class BimElementKind : public BimElement {
 public:
@@ -35,22 +36,26 @@ StatusCode BimElementKind<Kind, Data>::FromJson(const Json::Value& object, bool 
     if (BimElement::FromJson(object) != StatusOk || kind == KindNone)
         return StatusJsonFormatError;
     if constexpr (Kind::HasLibraryPart) {
-        if (StatusCode status = data.libraryPart.FromJson(object, required))
+        if (StatusCode status = data.libraryPart.FromJson(object, required, bimId))
             return status;
     }
     const Json::Value& placement = object[ElementKeys::PlacementInfo];
     if (!required && placement.isNull())
         return StatusOk;
-    if (!placement.isObject())
-        return StatusJsonFormatError;
-    if (StatusCode status = GetJsonShort(placement, ElementKeys::LevelId, head.floorInd, required))
+    if (!placement.isObject()) {
+        ReportMalformedObject(ElementKeys::PlacementInfo);
+        return MemberReader(object, required, bimId).Refuse(ElementKeys::PlacementInfo);
+    }
+    const MemberReader members(placement, required, bimId);
+    if (StatusCode status = members.Short(ElementKeys::LevelId, head.floorInd))
         return status;
     // The JSON layer is 16-bit in every build.
     Int16 layer = static_cast<Int16>(head.layer);
-    GetJsonLayerIndex(placement, layer);
+    if (StatusCode status = members.Layer(layer))
+        return status;
     if (layer != static_cast<Int16>(head.layer))
         head.layer = layer;
-    return static_cast<Kind*>(this)->ReadMembers(placement, required);
+    return static_cast<Kind*>(this)->ReadMembers(members);
 }
 
 template <class Kind, class Data>

@@ -31,16 +31,16 @@ void BimElementObject::CopyApiObject(const API_Element& element, LibPartLookupCa
         linked = true;
 }
 
-StatusCode BimElementObject::ReadMembers(const Json::Value& placement, bool required) {
-    if (StatusCode status = GetJsonAngle(placement, ElementKeys::RotationZ, data.rotationZ, required))
+StatusCode BimElementObject::ReadMembers(const MemberReader& members) {
+    if (StatusCode status = members.Angle(ElementKeys::RotationZ, data.rotationZ))
         return status;
     API_Coord3D location = {0.0, 0.0, 0.0};
-    if (StatusCode status = GetJsonLocation(placement, location, required))
+    if (StatusCode status = members.Location(location))
         return status;
     data.x = location.x;
     data.y = location.y;
     data.z = location.z;
-    return GetJsonBool(placement, ElementKeys::Reflected, data.reflected, required);
+    return members.Bool(ElementKeys::Reflected, data.reflected);
 }
 
 } // namespace Bim

@@ -45,29 +45,27 @@ void BimElementOpening::CopyApiOpening(const API_Element& element, LibPartLookup
         linked = true;
 }
 
-StatusCode BimElementOpening::ReadMembers(const Json::Value& placement, bool required) {
-    const struct {
-        const char* key;
-        double& target;
-    } lengths[] = {{ElementKeys::HostLocation, data.hostLocation},
-                   {ElementKeys::SillHeight, data.sillHeight},
-                   {ElementKeys::Width, data.width},
-                   {ElementKeys::Height, data.height},
-                   {ElementKeys::RevealDepth, data.revealDepth}};
-    for (const auto& length : lengths) {
-        if (StatusCode status = GetJsonLength(placement, length.key, length.target, required))
-            return status;
-    }
+StatusCode BimElementOpening::ReadMembers(const MemberReader& members) {
+    if (StatusCode status = members.Length(ElementKeys::HostLocation, data.hostLocation))
+        return status;
+    if (StatusCode status = members.Length(ElementKeys::SillHeight, data.sillHeight))
+        return status;
+    if (StatusCode status = members.Length(ElementKeys::Width, data.width))
+        return status;
+    if (StatusCode status = members.Extent(ElementKeys::Height, data.height))
+        return status;
+    if (StatusCode status = members.Length(ElementKeys::RevealDepth, data.revealDepth))
+        return status;
     bool handFlipped = false;
     bool faceFlipped = false;
-    if (StatusCode status = GetJsonBool(placement, ElementKeys::HandFlipped, handFlipped, required))
+    if (StatusCode status = members.Bool(ElementKeys::HandFlipped, handFlipped))
         return status;
-    if (StatusCode status = GetJsonBool(placement, ElementKeys::FaceFlipped, faceFlipped, required))
+    if (StatusCode status = members.Bool(ElementKeys::FaceFlipped, faceFlipped))
         return status;
     data.SetFlags(handFlipped, faceFlipped);
     data.extraFlag = false;
     GS::Guid hostId;
-    if (StatusCode status = GetJsonGuid(placement, ElementKeys::HostId, hostId, required))
+    if (StatusCode status = members.Guid(ElementKeys::HostId, hostId))
         return status;
     data.host.bimGuid = hostId;
     data.host.apiGuid = APINULLGuid;

@@ -44,7 +44,7 @@ public:
     void SetFromApi(const API_Element& element, LibPartLookupCache* cache = nullptr);
     void CopyApiOpening(const API_Element& element, LibPartLookupCache* cache = nullptr);
 
-    StatusCode ReadMembers(const Json::Value& placement, bool required);
+    StatusCode ReadMembers(const MemberReader& members);
     void WriteMembers(Json::Value& placement) const { data.ToJson(placement); }
 };
 

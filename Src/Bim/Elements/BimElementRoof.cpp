@@ -25,25 +25,20 @@ void BimElementRoof::CopyApiRoof(const API_Element& element) {
         linked = true;
 }
 
-StatusCode BimElementRoof::ReadMembers(const Json::Value& placement, bool required) {
-    if (StatusCode status = GetJsonLength(placement, ElementKeys::OffsetZ, data.offsetZ, required))
+StatusCode BimElementRoof::ReadMembers(const MemberReader& members) {
+    if (StatusCode status = members.Length(ElementKeys::OffsetZ, data.offsetZ))
         return status;
-    if (StatusCode status = GetJsonLength(placement, ElementKeys::Thickness, data.thickness, required))
+    if (StatusCode status = members.Extent(ElementKeys::Thickness, data.thickness))
         return status;
-    if (StatusCode status = GetJsonAngle(placement, ElementKeys::Angle, data.angle, required))
+    if (StatusCode status = members.Angle(ElementKeys::Angle, data.angle))
         return status;
-    if (StatusCode status = GetJsonPolygonList(placement, data.polygonList, required))
+    if (StatusCode status = members.Polygons(data.polygonList))
         return status;
-    const Json::Value& baseLine = placement[ElementKeys::BaseLine];
-    for (Json::ArrayIndex i = 0; i < 2; ++i) {
-        data.baseLine[i] = {0.0, 0.0};
-        if (StatusCode status = GetJsonCoordAt(baseLine, i, data.baseLine[i], required))
-            return status;
-    }
-    if (StatusCode status = data.ReadStructure(placement, required))
+    if (StatusCode status = members.Line(ElementKeys::BaseLine, data.baseLine))
         return status;
-    ReadShellSurfaces(placement, data.topMat, data.sideMat, data.botMat);
-    return StatusOk;
+    if (StatusCode status = data.ReadStructure(members))
+        return status;
+    return ReadShellSurfaces(members, data.topMat, data.sideMat, data.botMat);
 }
 
 void BimElementRoof::WriteMembers(Json::Value& placement) const {

@@ -20,18 +20,17 @@ void BimElementSlab::CopyApiSlab(const API_Element& element) {
         linked = true;
 }
 
-StatusCode BimElementSlab::ReadMembers(const Json::Value& placement, bool required) {
+StatusCode BimElementSlab::ReadMembers(const MemberReader& members) {
     data.levelOffset = 0.0;
-    if (StatusCode status = GetJsonLength(placement, ElementKeys::OffsetZ, data.level, required))
+    if (StatusCode status = members.Length(ElementKeys::OffsetZ, data.level))
         return status;
-    if (StatusCode status = GetJsonLength(placement, ElementKeys::Thickness, data.thickness, required))
+    if (StatusCode status = members.Extent(ElementKeys::Thickness, data.thickness))
         return status;
-    if (StatusCode status = GetJsonPolygonList(placement, data.polygonList, required))
+    if (StatusCode status = members.Polygons(data.polygonList))
         return status;
-    if (StatusCode status = data.ReadStructure(placement, required))
+    if (StatusCode status = data.ReadStructure(members))
         return status;
-    ReadShellSurfaces(placement, data.topMat, data.sideMat, data.botMat);
-    return StatusOk;
+    return ReadShellSurfaces(members, data.topMat, data.sideMat, data.botMat);
 }
 
 void BimElementSlab::WriteMembers(Json::Value& placement) const {

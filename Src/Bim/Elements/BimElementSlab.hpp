@@ -32,7 +32,7 @@ public:
 
     void CopyApiSlab(const API_Element& element);
 
-    StatusCode ReadMembers(const Json::Value& placement, bool required);
+    StatusCode ReadMembers(const MemberReader& members);
     void WriteMembers(Json::Value& placement) const;
 };
 

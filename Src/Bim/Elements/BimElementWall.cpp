@@ -90,42 +90,48 @@ void BimElementWall::CopyApiWall(const API_Element& element) {
     linked = true;
 }
 
-StatusCode BimElementWall::ReadMembers(const Json::Value& placement, bool required) {
-    if (StatusCode status = GetJsonBool(placement, ElementKeys::Flipped, data.flipped, required))
+StatusCode BimElementWall::ReadMembers(const MemberReader& members) {
+    if (StatusCode status = members.Bool(ElementKeys::Flipped, data.flipped))
         return status;
-    if (StatusCode status = GetJsonLength(placement, ElementKeys::Height, data.height, required))
+    if (StatusCode status = members.Extent(ElementKeys::Height, data.height))
         return status;
-    if (StatusCode status = GetJsonLength(placement, ElementKeys::OffsetZ, data.offsetZ, required))
+    if (StatusCode status = members.Length(ElementKeys::OffsetZ, data.offsetZ))
         return status;
-    if (StatusCode status = GetJsonLength(placement, ElementKeys::Thickness, data.thickness, required))
+    if (StatusCode status = members.Extent(ElementKeys::Thickness, data.thickness))
         return status;
-    if (StatusCode status = GetJsonLength(placement, ElementKeys::RefOffset, data.refOffset, required))
+    if (StatusCode status = members.Length(ElementKeys::RefOffset, data.refOffset))
         return status;
-    const Json::Value& refLine = placement[ElementKeys::RefLine];
-    for (Json::ArrayIndex i = 0; i < 2; ++i) {
-        data.refLine[i] = {0.0, 0.0};
-        if (StatusCode status = GetJsonCoordAt(refLine, i, data.refLine[i], required))
+    if (StatusCode status = members.Line(ElementKeys::RefLine, data.refLine))
+        return status;
+    GS::UniString location;
+    if (StatusCode status = members.Text(ElementKeys::RefLineLoc, location))
+        return status;
+    if (!RefLineLocFromText(location, data.refLineLoc) && members.Required())
+        return members.Refuse(ElementKeys::RefLineLoc);
+    if (StatusCode status = data.ReadStructure(members))
+        return status;
+    for (const auto& surface : {std::make_pair(ElementKeys::RefMat.c_str(), &data.refMat),
+                                std::make_pair(ElementKeys::OppMat.c_str(), &data.oppMat),
+                                std::make_pair(ElementKeys::SideMat.c_str(), &data.sideMat)}) {
+        if (StatusCode status = members.Surface(surface.first, *surface.second))
             return status;
     }
-    GS::UniString location;
-    if (StatusCode status = GetJsonString(placement, ElementKeys::RefLineLoc, location, required))
-        return status;
-    bool known = false;
+    return StatusOk;
+}
+
+bool RefLineLocFromText(const GS::UniString& text, UInt32& location) {
     for (UInt32 i = 0; i < sizeof(RefLineNames) / sizeof(RefLineNames[0]); ++i) {
-        if (location.IsEqual(RefLineNames[i], GS::CaseInsensitive)) {
-            data.refLineLoc = i;
-            known = true;
-            break;
+        if (text.IsEqual(RefLineNames[i], GS::CaseInsensitive)) {
+            location = i;
+            return true;
         }
     }
-    if (!known && required)
-        return StatusJsonFormatError;
-    if (StatusCode status = data.ReadStructure(placement, required))
-        return status;
-    ReadSurface(placement, ElementKeys::RefMat, data.refMat);
-    ReadSurface(placement, ElementKeys::OppMat, data.oppMat);
-    ReadSurface(placement, ElementKeys::SideMat, data.sideMat);
-    return StatusOk;
+    return false;
+}
+
+bool IsKnownRefLineLoc(const Json::Value& member) {
+    UInt32 location = 0;
+    return member.isString() && RefLineLocFromText(GS::UniString(member.asCString(), CC_UTF8), location);
 }
 
 void BimWallData::ToJson(Json::Value& placement) const {

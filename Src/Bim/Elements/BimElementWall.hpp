@@ -45,12 +45,17 @@ public:
 
     void CopyApiWall(const API_Element& element);
 
-    StatusCode ReadMembers(const Json::Value& placement, bool required);
+    StatusCode ReadMembers(const MemberReader& members);
     void WriteMembers(Json::Value& placement) const { data.ToJson(placement); }
 };
 
 // Whether a host wall has the shape the exchange supports.
 bool IsSupportedWall(const API_WallType& wall);
+
+// The location of a name of the table, in any letter case; false leaves it.
+bool RefLineLocFromText(const GS::UniString& text, UInt32& location);
+// A "refLineLoc" text of the table ("Unknown", which the writer writes, is not).
+bool IsKnownRefLineLoc(const Json::Value& member);
 
 GSErrCode ReadWallOpeningGuids(const API_Guid& wall, GS::Array<API_Guid>& windows,
                                GS::Array<API_Guid>& doors);

@@ -32,8 +32,8 @@ struct BimLibraryPart {
     GS::Array<GS::UniString> downloadDependencies;
     BimGdlParamTable parameters;
 
-    // Reads the element's "objectInfo".
-    StatusCode FromJson(const Json::Value& element, bool required);
+    // Reads the element's "objectInfo"; the id names the element in report lines.
+    StatusCode FromJson(const Json::Value& element, bool required, const GS::Guid& elementId = GS::Guid());
     // "attributeList" is the element writer's to add.
     void ToJson(Json::Value& objectInfo) const;
 };

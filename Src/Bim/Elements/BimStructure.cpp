@@ -1,5 +1,6 @@
 #include "Bim/Elements/BimStructure.hpp"
 #include "Bim/Elements/ElementKeys.hpp"
+#include "Bim/Elements/MemberReader.hpp"
 #include "Json/JsonReaders.hpp"
 
 #include "UniString.hpp"
@@ -34,24 +35,40 @@ void BimStructureMembers::WriteStructure(Json::Value& placement) const {
     placement[ElementKeys::CompositeIndex] = composite;
 }
 
-StatusCode BimStructureMembers::ReadStructure(const Json::Value& placement, bool required) {
-    const Json::Value& member = placement[ElementKeys::StructureType];
-    if (member.isNull()) {
+StatusCode BimStructureMembers::ReadStructure(const MemberReader& members) {
+    // Both indices are checked when sent, also the one the structure does not take.
+    for (const char* key :
+         {ElementKeys::BuildingMaterialIndex.c_str(), ElementKeys::CompositeIndex.c_str()}) {
+        Int32 index = 0;
+        if (members.Sent(key)) {
+            if (StatusCode status = members.Integer(key, index))
+                return status;
+        }
+    }
+    if (!members.Sent(ElementKeys::StructureType)) {
         structureType = StructureComposite;
-        return GetJsonInt(placement, ElementKeys::CompositeIndex, compositeIndex, required);
+        return members.Integer(ElementKeys::CompositeIndex, compositeIndex);
     }
     GS::UniString name;
-    if (StatusCode status = GetJsonString(placement, ElementKeys::StructureType, name, required))
+    if (StatusCode status = members.Text(ElementKeys::StructureType, name))
         return status;
     if (name.IsEqual(ElementKeys::BuildingMaterial, GS::CaseInsensitive)) {
         structureType = StructureBuildingMaterial;
-        return GetJsonInt(placement, ElementKeys::BuildingMaterialIndex, buildingMaterialIndex, required);
+        return members.Integer(ElementKeys::BuildingMaterialIndex, buildingMaterialIndex);
     }
     if (name.IsEqual(ElementKeys::Composite, GS::CaseInsensitive)) {
         structureType = StructureComposite;
-        return GetJsonInt(placement, ElementKeys::CompositeIndex, compositeIndex, required);
+        return members.Integer(ElementKeys::CompositeIndex, compositeIndex);
     }
-    return required ? StatusJsonFormatError : StatusOk;
+    return members.Required() ? members.Refuse(ElementKeys::StructureType) : StatusOk;
+}
+
+bool IsKnownStructureType(const Json::Value& member) {
+    if (!member.isString())
+        return false;
+    const GS::UniString name(member.asCString(), CC_UTF8);
+    return name.IsEqual(ElementKeys::BuildingMaterial, GS::CaseInsensitive) ||
+           name.IsEqual(ElementKeys::Composite, GS::CaseInsensitive);
 }
 
 Json::Value SurfaceToJson(const API_OverriddenAttribute& surface) {
@@ -71,11 +88,13 @@ void ReadSurface(const Json::Value& placement, const char* key, API_OverriddenAt
         surface.overridden = true;
 }
 
-void ReadShellSurfaces(const Json::Value& placement, API_OverriddenAttribute& top,
-                       API_OverriddenAttribute& side, API_OverriddenAttribute& bottom) {
-    ReadSurface(placement, ElementKeys::TopMat, top);
-    ReadSurface(placement, ElementKeys::BotMat, bottom);
-    ReadSurface(placement, ElementKeys::SideMat, side);
+StatusCode ReadShellSurfaces(const MemberReader& members, API_OverriddenAttribute& top,
+                             API_OverriddenAttribute& side, API_OverriddenAttribute& bottom) {
+    if (StatusCode status = members.Surface(ElementKeys::TopMat, top))
+        return status;
+    if (StatusCode status = members.Surface(ElementKeys::BotMat, bottom))
+        return status;
+    return members.Surface(ElementKeys::SideMat, side);
 }
 
 void WriteShellSurfaces(Json::Value& placement, const API_OverriddenAttribute& top,

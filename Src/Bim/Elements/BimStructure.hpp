@@ -11,6 +11,8 @@
 
 namespace Bim {
 
+class MemberReader;
+
 enum BimStructureType : UInt32 { StructureBuildingMaterial = 0, StructureComposite = 1 };
 
 // The first three fields of the wall, slab and roof records.
@@ -23,9 +25,13 @@ struct BimStructureMembers {
     void StructureFromApi(API_ModelElemStructureType type, API_AttributeIndex buildingMaterial,
                           API_AttributeIndex composite);
     void WriteStructure(Json::Value& placement) const;
-    // "structureType" missing or null reads as a composite.
-    StatusCode ReadStructure(const Json::Value& placement, bool required);
+    // "structureType" missing or null reads as a composite; a text outside the
+    // table leaves the three fields as they are when not required.
+    StatusCode ReadStructure(const MemberReader& members);
 };
+
+// A "structureType" text of the table ("Unknown", which the writer writes, is not).
+bool IsKnownStructureType(const Json::Value& member);
 
 // The override's index when it is overridden, else -1.
 Json::Value SurfaceToJson(const API_OverriddenAttribute& surface);
@@ -33,8 +39,8 @@ Json::Value SurfaceToJson(const API_OverriddenAttribute& surface);
 void ReadSurface(const Json::Value& placement, const char* key, API_OverriddenAttribute& surface);
 
 // The top, edge and bottom surfaces of slabs and roofs.
-void ReadShellSurfaces(const Json::Value& placement, API_OverriddenAttribute& top,
-                       API_OverriddenAttribute& side, API_OverriddenAttribute& bottom);
+StatusCode ReadShellSurfaces(const MemberReader& members, API_OverriddenAttribute& top,
+                             API_OverriddenAttribute& side, API_OverriddenAttribute& bottom);
 void WriteShellSurfaces(Json::Value& placement, const API_OverriddenAttribute& top,
                         const API_OverriddenAttribute& side, const API_OverriddenAttribute& bottom);
 

@@ -16,9 +16,12 @@ StatusCode ReadElements(const Json::Value& items, const char* key, GS::Array<Kin
         return StatusOk;
     if (!items.isArray())
         return ReportMalformedArray(key);
-    // As many as the document holds: the elements are large, and a growing array would move them all.
-    target.SetCapacity(static_cast<USize>(static_cast<UInt64>(target.GetSize()) + items.size()));
+    // Nothing reserved from the document's count: a long array of items that
+    // are refused at the first would reserve room for that many elements.
     for (Json::ArrayIndex i = 0; i < items.size(); ++i) {
+        // An item of another kind has no id to name: its array is named.
+        if (!items[i].isObject())
+            return ReportMalformedObject(key);
         Kind element;
         if (StatusCode status = element.FromJson(items[i], required))
             return status;

@@ -3,6 +3,8 @@
 #define ELEMENTCOMPARISONS_HPP
 
 #include "Bim/Attributes/AttributeHandler.hpp"
+#include "Bim/Elements/BimElement.hpp"
+#include "Bim/Values/BimGdlParam.hpp"
 
 #include "APIdefs_Elements.h"
 
@@ -13,5 +15,15 @@ bool CoordsEqual(const API_Coord& a, const API_Coord& b);
 // project's (0 when it has none).
 bool SameSurfaceRef(const API_OverriddenAttribute& current, const API_OverriddenAttribute& incoming,
                     const AttributeHandler& handler);
+
+// Whether the document's "Attributes" brought an attribute of the sender's
+// index: an index they did not bring names nothing in this project.
+bool IsBrought(const AttributeHandler& handler, AttributeKind kind, int oldIndex);
+// The warning for a member whose attribute was not brought: an element to
+// modify keeps its own, one to create the tool default.
+void LogNotBrought(const char* member, const Bim::BimElement& element, bool creating);
+// Whether every attribute index of an incoming GDL value was brought, for a
+// host parameter of the type (other types hold no attribute index).
+bool GdlAttributesBrought(UInt32 hostType, const Bim::BimGdlParam& incoming, const AttributeHandler& handler);
 
 #endif

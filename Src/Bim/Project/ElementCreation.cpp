@@ -1,6 +1,8 @@
 // The creation pass: each element of the document's "ElementsToCreate" becomes
 // a host element bound to its Bim id.
+#include "Bim/Elements/ElementKeys.hpp"
 #include "Bim/Elements/GdlParamLookup.hpp"
+#include "Bim/Project/ElementComparisons.hpp"
 #include "Bim/Project/ProjectImporter.hpp"
 #include "Core/ApiErrorName.hpp"
 #include "Core/BimUserData.hpp"
@@ -9,7 +11,11 @@
 #include "Core/MemoHolder.hpp"
 #include "Core/Units.hpp"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
+
+namespace Keys = Bim::ElementKeys;
 
 namespace {
 
@@ -33,33 +39,113 @@ std::string IdText(const Bim::BimElement& element) {
     return Text(element.GetBimId().ToUniString());
 }
 
-API_Element ClearedRecord(const Bim::BimElement& element, API_ElemTypeID typeId,
-                          const AttributeHandler& handler) {
-    API_Element record;
-    std::memset(&record, 0, sizeof(record));
-    record.header.typeID = typeId;
-    record.header.floorInd = element.GetHead().floorInd;
-    record.header.layer = handler.GetLayerIndex(static_cast<Int16>(element.GetHead().layer));
-    return record;
-}
-
-void FillStructure(const Bim::BimStructureMembers& members, API_ModelElemStructureType& type,
-                   API_AttributeIndex& buildingMaterial, API_AttributeIndex& composite,
-                   const AttributeHandler& handler) {
-    type = static_cast<API_ModelElemStructureType>(members.structureType);
-    if (members.structureType == Bim::StructureBuildingMaterial)
-        buildingMaterial = handler.GetBuildingMaterialIndex(members.buildingMaterialIndex);
-    else if (members.structureType == Bim::StructureComposite)
-        composite = handler.GetCompositeIndex(members.compositeIndex);
-}
-
-API_OverriddenAttribute NewSurface(const API_OverriddenAttribute& incoming, const AttributeHandler& handler) {
-    API_OverriddenAttribute surface = {};
-    if (incoming.overridden) {
-        surface.overridden = true;
-        surface.attributeIndex = handler.GetSurfaceIndex(static_cast<int>(incoming.attributeIndex));
+// The record of a new element, cleared and then filled from the document. An
+// attribute index that the document's attributes did not bring names nothing
+// in this project: its field takes the tool's default instead.
+class NewRecord {
+public:
+    NewRecord(const Bim::BimElement& element, API_ElemTypeID typeId, const AttributeHandler& handler)
+        : element(element), handler(handler) {
+        std::memset(&record, 0, sizeof(record));
+        record.header.typeID = typeId;
+        record.header.floorInd = element.GetHead().floorInd;
+        const Int16 layer = static_cast<Int16>(element.GetHead().layer);
+        if (IsBrought(handler, AttributeKind::Layer, layer))
+            record.header.layer = handler.GetLayerIndex(layer);
+        else
+            KeepDefault(record.header.layer, Keys::LayerIndex);
     }
-    return surface;
+    NewRecord(const NewRecord&) = delete;
+    NewRecord& operator=(const NewRecord&) = delete;
+
+    void Structure(const Bim::BimStructureMembers& members, API_ModelElemStructureType& type,
+                   API_AttributeIndex& buildingMaterial, API_AttributeIndex& composite) {
+        type = static_cast<API_ModelElemStructureType>(members.structureType);
+        if (members.structureType == Bim::StructureBuildingMaterial)
+            Index(AttributeKind::BuildingMaterial, members.buildingMaterialIndex, buildingMaterial,
+                  Keys::BuildingMaterialIndex);
+        else if (members.structureType == Bim::StructureComposite)
+            Index(AttributeKind::Composite, members.compositeIndex, composite, Keys::CompositeIndex);
+    }
+
+    void Surface(const API_OverriddenAttribute& incoming, API_OverriddenAttribute& field,
+                 const char* member) {
+        field = {};
+        if (!incoming.overridden)
+            return;
+        const int index = static_cast<int>(incoming.attributeIndex);
+        if (!IsBrought(handler, AttributeKind::Surface, index)) {
+            KeepDefault(field, member);
+            return;
+        }
+        field.overridden = true;
+        field.attributeIndex = handler.GetSurfaceIndex(index);
+    }
+
+    // The kept fields from the tool's defaults, read only when some are kept.
+    GSErrCode TakeDefaults() {
+        if (kept.empty())
+            return NoError;
+        API_Element defaults;
+        std::memset(&defaults, 0, sizeof(defaults));
+        defaults.header.typeID = record.header.typeID;
+        if (GSErrCode err = ACAPI_Element_GetDefaults(&defaults, nullptr)) {
+            Log("Error: ACAPI_Element_GetDefaults: #%s", ApiErrorName(err));
+            return err;
+        }
+        for (const Field& field : kept)
+            std::memcpy(reinterpret_cast<char*>(&record) + field.offset,
+                        reinterpret_cast<const char*>(&defaults) + field.offset, field.size);
+        return NoError;
+    }
+
+    API_Element record;
+
+private:
+    struct Field {
+        size_t offset;
+        size_t size;
+    };
+
+    void Index(AttributeKind kind, int oldIndex, API_AttributeIndex& field, const char* member) {
+        if (!IsBrought(handler, kind, oldIndex)) {
+            KeepDefault(field, member);
+            return;
+        }
+        field = kind == AttributeKind::Composite ? handler.GetCompositeIndex(oldIndex)
+                                                 : handler.GetBuildingMaterialIndex(oldIndex);
+    }
+
+    template <class T> void KeepDefault(T& field, const char* member) {
+        LogNotBrought(member, element, true);
+        kept.push_back(
+            {static_cast<size_t>(reinterpret_cast<char*>(&field) - reinterpret_cast<char*>(&record)),
+             sizeof(T)});
+    }
+
+    const Bim::BimElement& element;
+    const AttributeHandler& handler;
+    std::vector<Field> kept;
+};
+
+// The incoming parameters whose attribute indices the document brought, for
+// the part's parameter records; each other one keeps the part's default value.
+Bim::BimLibraryPart BroughtParams(const Bim::BimElement& element, API_AddParType** params, Int32 count,
+                                  const Bim::BimLibraryPart& incoming, const AttributeHandler& handler) {
+    Bim::BimLibraryPart brought;
+    brought.parameters = incoming.parameters;
+    const Int32 records = std::min(count, GdlParamCount(params));
+    for (Int32 i = 0; i < records; ++i) {
+        const API_AddParType& record = (*params)[i];
+        const GS::UniString name(record.name, static_cast<USize>(strnlen(record.name, sizeof(record.name))),
+                                 CC_Default);
+        const Bim::BimGdlParam* value = brought.parameters.GetPtr(name);
+        if (value != nullptr && !GdlAttributesBrought(static_cast<UInt32>(record.typeID), *value, handler)) {
+            LogNotBrought(name.ToCStr(CC_UTF8).Get(), element, true);
+            brought.parameters.Delete(name);
+        }
+    }
+    return brought;
 }
 
 void RunParamScript(API_Elem_Head& head) {
@@ -160,9 +246,17 @@ GSErrCode ProjectImporter::CreateElements() {
 }
 
 // Bound at once, so that a failing follow-up leaves no element without its id.
+// One that can't take its id goes again: a document sent once more would make
+// it a second time.
 GSErrCode ProjectImporter::BindCreated(Bim::BimElement& element, const API_Elem_Head& head) {
-    if (GSErrCode err = element.LinkToApiElement(head))
+    if (GSErrCode err = element.LinkToApiElement(head)) {
+        if (GSErrCode deleteErr = DeleteApiElement(head.guid))
+            Log("Error: Element without its Bim id can't be deleted: '%s' #%s", IdText(element).c_str(),
+                ApiErrorName(deleteErr));
+        else
+            Log("Error: Element deleted again, its Bim id can't be stored: '%s'", IdText(element).c_str());
         return err;
+    }
     createdIds.insert(element.GetBimId());
     return NoError;
 }
@@ -170,9 +264,10 @@ GSErrCode ProjectImporter::BindCreated(Bim::BimElement& element, const API_Elem_
 GSErrCode ProjectImporter::CreateWall(Bim::BimElementWall& wall) {
     const AttributeHandler& handler = project.GetAttributeHandler();
     const Bim::BimWallData& data = wall.GetKindData();
-    API_Element record = ClearedRecord(wall, API_WallID, handler);
+    NewRecord fill(wall, API_WallID, handler);
+    API_Element& record = fill.record;
     API_WallType& host = record.wall;
-    FillStructure(data, host.modelElemStructureType, host.buildingMaterial, host.composite, handler);
+    fill.Structure(data, host.modelElemStructureType, host.buildingMaterial, host.composite);
     host.type = APIWtyp_Normal;
     host.slantAlpha = RightAngle;
     host.slantBeta = RightAngle;
@@ -186,9 +281,11 @@ GSErrCode ProjectImporter::CreateWall(Bim::BimElementWall& wall) {
     host.switchAfterOffset = 1;
     host.begC = data.refLine[0];
     host.endC = data.refLine[1];
-    host.refMat = NewSurface(data.refMat, handler);
-    host.oppMat = NewSurface(data.oppMat, handler);
-    host.sidMat = NewSurface(data.sideMat, handler);
+    fill.Surface(data.refMat, host.refMat, Keys::RefMat);
+    fill.Surface(data.oppMat, host.oppMat, Keys::OppMat);
+    fill.Surface(data.sideMat, host.sidMat, Keys::SideMat);
+    if (GSErrCode err = fill.TakeDefaults())
+        return err;
     if (GSErrCode err = CreateHostElement(record, nullptr))
         return err;
     if (GSErrCode err = BindCreated(wall, record.header))
@@ -215,19 +312,22 @@ GSErrCode ProjectImporter::CreateSlab(Bim::BimElementSlab& slab) {
     const AttributeHandler& handler = project.GetAttributeHandler();
     const Bim::BimSlabData& data = slab.GetKindData();
     MemoHolder memo;
-    API_Element record = ClearedRecord(slab, API_SlabID, handler);
+    NewRecord fill(slab, API_SlabID, handler);
+    API_Element& record = fill.record;
     API_SlabType& host = record.slab;
     if (GSErrCode err = Bim::MemoFromPolygonList(data.polygonList, host.poly.nCoords, host.poly.nArcs,
                                                  host.poly.nSubPolys, memo.Get()))
         return err;
-    FillStructure(data, host.modelElemStructureType, host.buildingMaterial, host.composite, handler);
+    fill.Structure(data, host.modelElemStructureType, host.buildingMaterial, host.composite);
     host.thickness = data.thickness;
     host.level = data.level;
     host.switchesAfterLevel[0] = 1;
     host.switchesAfterLevel[1] = 1;
-    host.topMat = NewSurface(data.topMat, handler);
-    host.sideMat = NewSurface(data.sideMat, handler);
-    host.botMat = NewSurface(data.botMat, handler);
+    fill.Surface(data.topMat, host.topMat, Keys::TopMat);
+    fill.Surface(data.sideMat, host.sideMat, Keys::SideMat);
+    fill.Surface(data.botMat, host.botMat, Keys::BotMat);
+    if (GSErrCode err = fill.TakeDefaults())
+        return err;
     if (GSErrCode err = CreateHostElement(record, &memo.Get()))
         return err;
     if (GSErrCode err = BindCreated(slab, record.header))
@@ -239,7 +339,8 @@ GSErrCode ProjectImporter::CreateRoof(Bim::BimElementRoof& roof) {
     const AttributeHandler& handler = project.GetAttributeHandler();
     const Bim::BimRoofData& data = roof.GetKindData();
     MemoHolder memo;
-    API_Element record = ClearedRecord(roof, API_RoofID, handler);
+    NewRecord fill(roof, API_RoofID, handler);
+    API_Element& record = fill.record;
     API_RoofType& host = record.roof;
     API_Polygon& poly = host.planeRoof.poly;
     if (GSErrCode err =
@@ -247,10 +348,10 @@ GSErrCode ProjectImporter::CreateRoof(Bim::BimElementRoof& roof) {
         return err;
     host.roofClass = API_PlaneRoofID;
     API_ShellBaseType& shell = host.shellBase;
-    FillStructure(data, shell.modelElemStructureType, shell.buildingMaterial, shell.composite, handler);
-    shell.topMat = NewSurface(data.topMat, handler);
-    shell.sidMat = NewSurface(data.sideMat, handler);
-    shell.botMat = NewSurface(data.botMat, handler);
+    fill.Structure(data, shell.modelElemStructureType, shell.buildingMaterial, shell.composite);
+    fill.Surface(data.topMat, shell.topMat, Keys::TopMat);
+    fill.Surface(data.sideMat, shell.sidMat, Keys::SideMat);
+    fill.Surface(data.botMat, shell.botMat, Keys::BotMat);
     shell.switchesAfterBotMat[0] = 1;
     shell.switchesAfterBotMat[1] = 1;
     shell.level = data.offsetZ;
@@ -258,6 +359,8 @@ GSErrCode ProjectImporter::CreateRoof(Bim::BimElementRoof& roof) {
     host.planeRoof.angle = data.angle;
     host.planeRoof.baseLineBegC = data.baseLine[0];
     host.planeRoof.baseLineEndC = data.baseLine[1];
+    if (GSErrCode err = fill.TakeDefaults())
+        return err;
     if (GSErrCode err = CreateHostElement(record, &memo.Get()))
         return err;
     if (GSErrCode err = BindCreated(roof, record.header))
@@ -314,7 +417,10 @@ GSErrCode ProjectImporter::CreateOpening(Bim::BimElementOpening& opening) {
         return err;
     }
     const API_ElemTypeID typeId = opening.GetHead().typeID == API_DoorID ? API_DoorID : API_WindowID;
-    API_Element record = ClearedRecord(opening, typeId, handler);
+    NewRecord fill(opening, typeId, handler);
+    if (GSErrCode err = fill.TakeDefaults())
+        return err;
+    API_Element& record = fill.record;
     // Windows and doors share their record's layout.
     API_WindowType& host = record.window;
     API_OpeningBaseType& base = host.openingBase;
@@ -332,7 +438,9 @@ GSErrCode ProjectImporter::CreateOpening(Bim::BimElementOpening& opening) {
     host.owner = data.host.apiGuid;
     host.objLoc = data.hostLocation;
     host.lower = data.sillHeight;
-    if (GSErrCode err = ImportGdlParams(memo->params, count, data.libraryPart, handler))
+    if (GSErrCode err =
+            ImportGdlParams(memo->params, count,
+                            BroughtParams(opening, memo->params, count, data.libraryPart, handler), handler))
         return err;
     if (GSErrCode err = CreateHostElement(record, &memo.Get()))
         return err;
@@ -359,7 +467,10 @@ GSErrCode ProjectImporter::CreateObject(Bim::BimElementObject& object) {
     SizeParameter(data.libraryPart, "A", a);
     SizeParameter(data.libraryPart, "B", b);
     const API_ElemTypeID typeId = object.GetHead().typeID == API_LampID ? API_LampID : API_ObjectID;
-    API_Element record = ClearedRecord(object, typeId, handler);
+    NewRecord fill(object, typeId, handler);
+    if (GSErrCode err = fill.TakeDefaults())
+        return err;
+    API_Element& record = fill.record;
     API_ObjectType& host = record.object;
     host.pos = {data.x, data.y};
     host.level = data.z;
@@ -373,7 +484,9 @@ GSErrCode ProjectImporter::CreateObject(Bim::BimElementObject& object) {
     host.yRatio = b;
     host.switchBeforeLibInd = 1;
     host.libInd = part.index;
-    if (GSErrCode err = ImportGdlParams(memo->params, count, data.libraryPart, handler))
+    if (GSErrCode err =
+            ImportGdlParams(memo->params, count,
+                            BroughtParams(object, memo->params, count, data.libraryPart, handler), handler))
         return err;
     if (GSErrCode err = CreateHostElement(record, &memo.Get()))
         return err;

@@ -84,7 +84,12 @@ void UpdateCommon(const Placement& sent, const Bim::BimElement& existing, const 
     if (sent.Has(Keys::LevelId) && existing.GetHead().floorInd != incoming.GetHead().floorInd)
         APPLY(change, API_Elem_Head, floorInd, incoming.GetHead().floorInd);
     if (sent.Has(Keys::LayerIndex)) {
-        const API_AttributeIndex layer = handler.GetLayerIndex(static_cast<Int16>(incoming.GetHead().layer));
+        const Int16 sentLayer = static_cast<Int16>(incoming.GetHead().layer);
+        if (!IsBrought(handler, AttributeKind::Layer, sentLayer)) {
+            LogNotBrought(Keys::LayerIndex, incoming, false);
+            return;
+        }
+        const API_AttributeIndex layer = handler.GetLayerIndex(sentLayer);
         if (existing.GetHead().layer != layer)
             APPLY(change, API_Elem_Head, layer, layer);
     }
@@ -93,8 +98,16 @@ void UpdateCommon(const Placement& sent, const Bim::BimElement& existing, const 
 // Applies the incoming override when flag or translated index differ.
 void UpdateSurface(const Placement& sent, const char* key, const API_OverriddenAttribute& current,
                    const API_OverriddenAttribute& incoming, API_OverriddenAttribute& field,
-                   API_OverriddenAttribute& maskField, const AttributeHandler& handler, UInt32& count) {
-    if (!sent.Has(key) || SameSurfaceRef(current, incoming, handler))
+                   API_OverriddenAttribute& maskField, const AttributeHandler& handler, UInt32& count,
+                   const Bim::BimElement& element) {
+    if (!sent.Has(key))
+        return;
+    if (incoming.overridden &&
+        !IsBrought(handler, AttributeKind::Surface, static_cast<int>(incoming.attributeIndex))) {
+        LogNotBrought(key, element, false);
+        return;
+    }
+    if (SameSurfaceRef(current, incoming, handler))
         return;
     field.overridden = incoming.overridden;
     field.attributeIndex = handler.GetSurfaceIndex(static_cast<int>(incoming.attributeIndex));
@@ -108,9 +121,19 @@ void UpdateStructure(const Placement& sent, const Bim::BimStructureMembers& curr
                      API_ModelElemStructureType& type, API_AttributeIndex& buildingMaterial,
                      API_AttributeIndex& composite, API_ModelElemStructureType& typeMask,
                      API_AttributeIndex& buildingMaterialMask, API_AttributeIndex& compositeMask,
-                     UInt32& count) {
-    if (!sent.Has(Keys::StructureType))
+                     UInt32& count, const Bim::BimElement& element) {
+    // A text outside the table ("Unknown") is no structure: the element keeps its own.
+    if (!sent.Has(Keys::StructureType) || !Bim::IsKnownStructureType(sent.Get(Keys::StructureType)))
         return;
+    // A structure whose attribute the document did not bring stays as it is, kind and index.
+    const bool material = incoming.structureType == Bim::StructureBuildingMaterial;
+    const char* indexKey = material ? Keys::BuildingMaterialIndex.c_str() : Keys::CompositeIndex.c_str();
+    if (sent.Has(indexKey) &&
+        !IsBrought(handler, material ? AttributeKind::BuildingMaterial : AttributeKind::Composite,
+                   material ? incoming.buildingMaterialIndex : incoming.compositeIndex)) {
+        LogNotBrought(indexKey, element, false);
+        return;
+    }
     if (current.structureType != incoming.structureType) {
         type = static_cast<API_ModelElemStructureType>(incoming.structureType);
         std::memset(&typeMask, 0xFF, sizeof(typeMask));
@@ -166,18 +189,40 @@ GSErrCode UpdatePolygon(const Placement& sent, const Bim::BimPolygonList& curren
     return NoError;
 }
 
+// The incoming parameters that the part has and whose attributes the document
+// brought; each other one is skipped with its warning and changes nothing.
+Bim::BimLibraryPart ApplicableParams(const Bim::BimElement& element, const Bim::BimLibraryPart& current,
+                                     const Bim::BimLibraryPart& incoming, const AttributeHandler& handler) {
+    Bim::BimLibraryPart applicable;
+    for (const auto& entry : incoming.parameters) {
+        const Bim::BimGdlParam* have = current.parameters.GetPtr(entry.first);
+        if (have == nullptr) {
+            Log("Warning: Parameter '%s' of '%s' is not a parameter of its library part, skipped.",
+                entry.first.ToCStr(CC_UTF8).Get(), element.GetBimId().ToUniString().ToCStr(CC_UTF8).Get());
+            continue;
+        }
+        if (!GdlAttributesBrought(have->GetApiType(), entry.second, handler)) {
+            LogNotBrought(entry.first.ToCStr(CC_UTF8).Get(), element, false);
+            continue;
+        }
+        applicable.parameters.Add(entry.first, entry.second);
+    }
+    return applicable;
+}
+
 // The element's parameter list with the incoming values, when they differ.
-GSErrCode UpdateParams(const Bim::BimElement& existing, const Bim::BimLibraryPart& current,
-                       const Bim::BimLibraryPart& incoming, const AttributeHandler& handler, MemoHolder& memo,
-                       UInt64& memoMask) {
+GSErrCode UpdateParams(const Bim::BimElement& existing, const Bim::BimElement& element,
+                       const Bim::BimLibraryPart& current, const Bim::BimLibraryPart& incoming,
+                       const AttributeHandler& handler, MemoHolder& memo, UInt64& memoMask) {
     if (GSErrCode err = ACAPI_Element_GetMemo(existing.GetApiGuid(), &memo.Get(), APIMemoMask_AddPars)) {
         Log("Error: ACAPI_Element_GetMemo: #%s", ApiErrorName(err));
         return err;
     }
-    if (GdlParamsEqual(current, incoming, handler))
+    const Bim::BimLibraryPart applicable = ApplicableParams(element, current, incoming, handler);
+    if (GdlParamsEqual(current, applicable, handler))
         return NoError;
     const Int32 count = GdlParamCount(memo->params);
-    if (GSErrCode err = ImportGdlParams(memo->params, count, incoming, handler))
+    if (GSErrCode err = ImportGdlParams(memo->params, count, applicable, handler))
         return err;
     memoMask = APIMemoMask_AddPars;
     return NoError;
@@ -216,6 +261,12 @@ void ProjectImporter::UpdateKind(const GS::Array<Kind>& incoming,
                                  GSErrCode (ProjectImporter::*update)(Kind&, const Kind&)) {
     for (const Kind& element : incoming) {
         const GS::UniString id = element.GetBimId().ToUniString();
+        // The snapshot does not know what the first entry changed: a second one
+        // would be compared with stale values.
+        if (!modifiedIds.insert(id).second) {
+            Log("Warning: %s not updated, its Bim id is listed twice: '%s'", kindName, Text(id).c_str());
+            continue;
+        }
         const Kind* found = table.GetPtr(id);
         if (found != nullptr) {
             Kind existing = *found;
@@ -275,20 +326,21 @@ GSErrCode ProjectImporter::UpdateWall(Bim::BimElementWall& existing, const Bim::
         if (!CoordsEqual(now.refLine[1], to.refLine[1]))
             APPLY(change, API_WallType, endC, to.refLine[1]);
     }
-    if (sent.Has(Keys::RefLineLoc) && now.refLineLoc != to.refLineLoc)
+    if (sent.Has(Keys::RefLineLoc) && Bim::IsKnownRefLineLoc(sent.Get(Keys::RefLineLoc)) &&
+        now.refLineLoc != to.refLineLoc)
         APPLY(change, API_WallType, referenceLineLocation,
               static_cast<API_WallReferenceLineLocationID>(to.refLineLoc));
     API_WallType& record = change.record.wall;
     API_WallType& mask = change.mask.wall;
     UpdateSurface(sent, Keys::SideMat, now.sideMat, to.sideMat, record.sidMat, mask.sidMat, handler,
-                  change.count);
+                  change.count, incoming);
     UpdateSurface(sent, Keys::RefMat, now.refMat, to.refMat, record.refMat, mask.refMat, handler,
-                  change.count);
+                  change.count, incoming);
     UpdateSurface(sent, Keys::OppMat, now.oppMat, to.oppMat, record.oppMat, mask.oppMat, handler,
-                  change.count);
+                  change.count, incoming);
     UpdateStructure(sent, now, to, handler, record.modelElemStructureType, record.buildingMaterial,
                     record.composite, mask.modelElemStructureType, mask.buildingMaterial, mask.composite,
-                    change.count);
+                    change.count, incoming);
     MemoHolder memo;
     return Commit(sent, existing, incoming, change, memo, 0);
 }
@@ -310,14 +362,14 @@ GSErrCode ProjectImporter::UpdateSlab(Bim::BimElementSlab& existing, const Bim::
     API_SlabType& record = change.record.slab;
     API_SlabType& mask = change.mask.slab;
     UpdateSurface(sent, Keys::SideMat, now.sideMat, to.sideMat, record.sideMat, mask.sideMat, handler,
-                  change.count);
+                  change.count, incoming);
     UpdateSurface(sent, Keys::TopMat, now.topMat, to.topMat, record.topMat, mask.topMat, handler,
-                  change.count);
+                  change.count, incoming);
     UpdateSurface(sent, Keys::BotMat, now.botMat, to.botMat, record.botMat, mask.botMat, handler,
-                  change.count);
+                  change.count, incoming);
     UpdateStructure(sent, now, to, handler, record.modelElemStructureType, record.buildingMaterial,
                     record.composite, mask.modelElemStructureType, mask.buildingMaterial, mask.composite,
-                    change.count);
+                    change.count, incoming);
     MemoHolder memo;
     UInt64 memoMask = 0;
     if (GSErrCode err = UpdatePolygon(sent, now.polygonList, to.polygonList, record.poly, memo, memoMask))
@@ -355,14 +407,14 @@ GSErrCode ProjectImporter::UpdateRoof(Bim::BimElementRoof& existing, const Bim::
     API_ShellBaseType& shell = record.shellBase;
     API_ShellBaseType& shellMask = mask.shellBase;
     UpdateSurface(sent, Keys::SideMat, now.sideMat, to.sideMat, shell.sidMat, shellMask.sidMat, handler,
-                  change.count);
+                  change.count, incoming);
     UpdateSurface(sent, Keys::TopMat, now.topMat, to.topMat, shell.topMat, shellMask.topMat, handler,
-                  change.count);
+                  change.count, incoming);
     UpdateSurface(sent, Keys::BotMat, now.botMat, to.botMat, shell.botMat, shellMask.botMat, handler,
-                  change.count);
+                  change.count, incoming);
     UpdateStructure(sent, now, to, handler, shell.modelElemStructureType, shell.buildingMaterial,
                     shell.composite, shellMask.modelElemStructureType, shellMask.buildingMaterial,
-                    shellMask.composite, change.count);
+                    shellMask.composite, change.count, incoming);
     MemoHolder memo;
     UInt64 memoMask = 0;
     if (GSErrCode err =
@@ -433,7 +485,8 @@ GSErrCode ProjectImporter::UpdateOpening(Bim::BimElementOpening& existing,
     }
     MemoHolder memo;
     UInt64 memoMask = 0;
-    if (GSErrCode err = UpdateParams(existing, now.libraryPart, to.libraryPart, handler, memo, memoMask))
+    if (GSErrCode err =
+            UpdateParams(existing, incoming, now.libraryPart, to.libraryPart, handler, memo, memoMask))
         return err;
     return Commit(sent, existing, incoming, change, memo, memoMask);
 }
@@ -472,7 +525,8 @@ GSErrCode ProjectImporter::UpdateObject(Bim::BimElementObject& existing,
     }
     MemoHolder memo;
     UInt64 memoMask = 0;
-    if (GSErrCode err = UpdateParams(existing, now.libraryPart, to.libraryPart, handler, memo, memoMask))
+    if (GSErrCode err =
+            UpdateParams(existing, incoming, now.libraryPart, to.libraryPart, handler, memo, memoMask))
         return err;
     return Commit(sent, existing, incoming, change, memo, memoMask);
 }

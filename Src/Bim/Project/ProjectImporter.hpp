@@ -112,6 +112,8 @@ private:
     std::unordered_map<GS::Guid, API_Guid> createdWalls;
     // Bim ids the project's elements held before the first creation.
     std::unordered_set<GS::Guid> heldIds;
+    // Bim ids of the elements to modify taken so far; a second entry of one is not applied.
+    std::unordered_set<GS::UniString> modifiedIds;
     // Bim ids whose elements this request deleted; a deleted wall's openings with it.
     std::unordered_set<GS::UniString> deletedIds;
     // Host wall GUID -> Bim ids of the indexed openings it holds; built at the first wall deleted.

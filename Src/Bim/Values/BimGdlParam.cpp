@@ -1,6 +1,7 @@
 #include "Bim/Values/BimGdlParam.hpp"
 #include "Bim/Attributes/AttributeHandler.hpp"
 #include "Core/CommandLog.hpp"
+#include "Json/JsonGdlParameter.hpp"
 #include "Json/JsonInt32.hpp"
 #include "Json/JsonReaders.hpp"
 #include "Core/Units.hpp"
@@ -9,6 +10,7 @@
 #include "BM.hpp"
 #include "Round.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -56,6 +58,10 @@ UInt32 KindOfJsonNumber(const Json::Value& value) {
     if (value.isBool())
         return BimGdlParam::KindBool;
     return value.type() == Json::realValue ? BimGdlParam::KindReal : BimGdlParam::KindInteger;
+}
+
+bool IsNumberKind(UInt32 kind) {
+    return kind == BimGdlParam::KindBool || kind == BimGdlParam::KindInteger || kind == BimGdlParam::KindReal;
 }
 
 bool IsJsonNumber(const Json::Value& value) {
@@ -205,15 +211,26 @@ StatusCode BimGdlParam::FromJson(const Json::Value& entry) {
 
 StatusCode BimGdlParam::ReadArray(const Json::Value& rows) {
     isArray = true;
+    // A table counts padded to its longest row, as it is applied; checked before
+    // each row is taken, so that a refused table holds no more than the bound.
+    USize longest = 0;
     for (const Json::Value& element : rows) {
+        const uint64_t nextRows = std::max(numberTable.GetSize(), stringTable.GetSize()) + 1ULL;
+        const uint64_t columns = std::max<uint64_t>(longest, element.isArray() ? element.size() : 1);
+        if (nextRows * columns > MaxGdlTableCells) {
+            ReportGdlTableTooLarge(name.ToCStr(CC_UTF8).Get());
+            return StatusJsonFormatError;
+        }
         if (IsJsonNumber(element)) {
             double number = 0.0;
             if (StatusCode status = ReadJsonNumber(element, name, number))
                 return status;
             numberTable.Push({number});
+            longest = std::max<USize>(longest, 1);
             valueKind = KindOfJsonNumber(element);
         } else if (element.isString()) {
             stringTable.Push({GS::UniString(element.asCString(), CC_UTF8)});
+            longest = std::max<USize>(longest, 1);
             valueKind = KindString;
         } else if (element.isArray()) {
             GS::Array<double> numbers;
@@ -232,6 +249,7 @@ StatusCode BimGdlParam::ReadArray(const Json::Value& rows) {
                     return StatusJsonFormatError;
                 }
             }
+            longest = std::max(longest, std::max(numbers.GetSize(), texts.GetSize()));
             numberTable.Push(std::move(numbers));
             stringTable.Push(std::move(texts));
         } else {
@@ -311,7 +329,10 @@ USize BimGdlParam::GetDim2() const {
 
 bool IsSameGdlParam(const BimGdlParam& current, const BimGdlParam& incoming,
                     const AttributeHandler& handler) {
-    if (current.GetValueKind() != incoming.GetValueKind())
+    // Numbers are compared by the host parameter's type, whatever JSON kind
+    // they came in: 500 is the length the export wrote as 500.0.
+    const bool numbers = IsNumberKind(current.GetValueKind()) && IsNumberKind(incoming.GetValueKind());
+    if (!numbers && current.GetValueKind() != incoming.GetValueKind())
         return false;
     if (!current.GetName().IsEqual(incoming.GetName(), GS::CaseInsensitive))
         return false;
@@ -352,7 +373,8 @@ bool IsSameGdlParam(const BimGdlParam& current, const BimGdlParam& incoming,
 }
 
 Json::Value GdlParamsToJson(const BimGdlParamTable& params) {
-    Json::Value list;
+    // Empty, not null, when nothing is written: the document reads back.
+    Json::Value list(Json::arrayValue);
     for (const auto& entry : params) {
         const BimGdlParam& param = entry.second;
         if (param.GetValueKind() == BimGdlParam::KindNone)

@@ -77,7 +77,7 @@ using BimGdlParamTable = GS::HashTable<GS::UniString, BimGdlParam>;
 
 // Whether an incoming parameter (from JSON) holds the current one's value (from the host).
 bool IsSameGdlParam(const BimGdlParam& current, const BimGdlParam& incoming, const AttributeHandler& handler);
-// The "attributeList" array, or JSON null when no parameter is written.
+// The "attributeList" array; empty when no parameter is written.
 Json::Value GdlParamsToJson(const BimGdlParamTable& params);
 
 } // namespace Bim
