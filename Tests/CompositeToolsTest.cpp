@@ -4,6 +4,7 @@
 #include "Stavnik/RequestDispatcher.hpp"
 #include "Support/AttributeSeeds.hpp"
 #include "Support/ModelFixture.hpp"
+#include "Support/ProjectState.hpp"
 
 #include "ACAPinc.h"
 #include "SimDatabase.hpp"
@@ -14,6 +15,7 @@
 
 #include <cstring>
 #include <functional>
+#include <sstream>
 
 using namespace TestSupport;
 
@@ -413,4 +415,29 @@ TEST_F(CompositeToolsTest, ReplaceFailuresAnswerTheirStatusAndTakeTheStepBack) {
     EXPECT_EQ(HandleJson(RequestFor("UPDATE-SELECTED-AND-SIMILAR-COMPOSITES", compositeB, "wall")),
               DatabaseError);
     EXPECT_EQ(StructureOf(first), Composite(compositeA));
+}
+
+TEST_F(CompositeToolsTest, ARefusedUndoableCommandAnswersElementDatabaseErrorAndChangesNoElement) {
+    const API_Guid selected = Structured(API_WallID, API_CompositeStructure, compositeA);
+    const API_Guid kin = Structured(API_WallID, API_CompositeStructure, compositeA);
+    Sim::Select({selected});
+    for (const char* verb : {"UPDATE-SELECTED-COMPOSITE", "UPDATE-SELECTED-COMPOSITES",
+                             "UPDATE-SELECTED-AND-SIMILAR-COMPOSITES"}) {
+        SCOPED_TRACE(verb);
+        const Json::Value request = RequestFor(verb, compositeB, "wall");
+        const ProjectState before = TakeProjectState();
+        Sim::FailNext("ACAPI_CallUndoableCommand", APIERR_GENERAL);
+        EXPECT_EQ(HandleJson(request), DatabaseError);
+        // The attribute sections are imported before the command, outside it.
+        std::string elementChanges;
+        std::istringstream changes(ProjectChanges(before, TakeProjectState()));
+        for (std::string line; std::getline(changes, line);) {
+            if (line.rfind("element ", 0) == 0)
+                elementChanges += line + "\n";
+        }
+        EXPECT_EQ(elementChanges, "");
+        EXPECT_EQ(StructureOf(selected), Composite(compositeA));
+        EXPECT_EQ(StructureOf(kin), Composite(compositeA));
+        EXPECT_TRUE(Sim::GetDatabase().changeCalls.empty());
+    }
 }
