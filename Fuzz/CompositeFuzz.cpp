@@ -12,6 +12,7 @@
 #include "Harness/PopulatedProject.hpp"
 #include "Harness/ProjectChecks.hpp"
 #include "Harness/ReplyChecks.hpp"
+#include "Harness/RichAttributes.hpp"
 #include "Harness/SeedWriter.hpp"
 
 #include "SimDatabase.hpp"
@@ -187,6 +188,11 @@ void WriteSeeds(const std::string& folder) {
     noHeader.removeMember("plainIntelligentObject");
     Json::Value badComposite = request;
     badComposite["Composites"][0].removeMember("AvailableTypes");
+    // Several skins between dashed and solid lines, fills of every grid form.
+    Json::Value rich = request;
+    FuzzSupport::EnrichAttributes(rich);
+    Json::Value richModify = modify;
+    FuzzSupport::EnrichAttributes(richModify);
     const Edit requests[] = {
         {"wall", request},
         {"modify", modify},
@@ -202,6 +208,8 @@ void WriteSeeds(const std::string& folder) {
         {"no-sections", noSections},
         {"no-header", noHeader},
         {"composite-without-types", badComposite},
+        {"rich", rich},
+        {"rich-modify", richModify},
     };
     // Choices: everything selected, the walls, the roofs, the slab, nothing.
     const uint8_t selections[] = {1, 2 | (0 << 2), 2 | (4 << 2), 2 | (3 << 2), 0};

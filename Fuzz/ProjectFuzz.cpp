@@ -13,6 +13,7 @@
 #include "Harness/PopulatedProject.hpp"
 #include "Harness/ProjectChecks.hpp"
 #include "Harness/ReplyChecks.hpp"
+#include "Harness/RichAttributes.hpp"
 #include "Harness/SeedWriter.hpp"
 
 #include "SimFaults.hpp"
@@ -93,6 +94,16 @@ bool StoriesInsertedOrDeleted() {
 
 std::string VerbOf(const Json::Value& request) {
     return request.isObject() && request["verb"].isString() ? request["verb"].asString() : "";
+}
+
+void Enrich(Json::Value& document) {
+    FuzzSupport::EnrichAttributes(document["Attributes"]);
+    for (const char* group : {"ElementsToCreate", "ElementsToModify"}) {
+        for (const char* kind : {"Openings", "Objects"}) {
+            for (Json::Value& element : document[group][kind])
+                FuzzSupport::AddTextArrays(element["objectInfo"]["attributeList"]);
+        }
+    }
 }
 
 void WriteSeeds(const std::string& folder) {
@@ -221,6 +232,10 @@ void WriteSeeds(const std::string& folder) {
                  object["objectInfo"]["downloadDependencies"].append(urls[i % 5]);
              }
          }},
+        // Composites of several skins between dashed and solid lines, fills
+        // of every grid form, GDL text arrays.
+        {"rich", local, Enrich},
+        {"modify-rich", modify, Enrich},
         {"empty-groups", local,
          [&](Json::Value& d) {
              for (const char* kind : Kinds)
@@ -235,7 +250,8 @@ void WriteSeeds(const std::string& folder) {
         // The round trips on every form; the broken documents loaded, and updated on the export.
         const bool roundTrip = &doc.base == &exported || std::string(doc.name) == "local" ||
                                std::string(doc.name).compare(0, 6, "modify") == 0 ||
-                               std::string(doc.name).compare(0, 6, "delete") == 0;
+                               std::string(doc.name).compare(0, 6, "delete") == 0 ||
+                               std::string(doc.name) == "rich";
         for (int choice = 0; choice < 4; ++choice)
             if (roundTrip || choice == 0 || choice == 3)
                 FuzzSupport::WriteSeed(folder,
@@ -248,11 +264,14 @@ void WriteSeeds(const std::string& folder) {
     // reads fail too.
     const std::string loadText = FuzzSupport::Compact(local);
     const std::string updateText = FuzzSupport::Compact(modify);
+    Json::Value rich = local;
+    Enrich(rich);
+    const std::string richText = FuzzSupport::Compact(rich);
     const struct {
         const char* name;
         char choice;
         const std::string& text;
-    } trips[] = {{"load", '\0', loadText}, {"update", '\3', updateText}};
+    } trips[] = {{"load", '\0', loadText}, {"update", '\3', updateText}, {"load-rich", '\0', richText}};
     for (const auto& trip : trips) {
         std::vector<int> before(ProjectCallCount);
         StartProject((trip.choice & 2) != 0);
