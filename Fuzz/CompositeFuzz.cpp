@@ -1,6 +1,7 @@
 // Fuzz target of the composite verbs on the fixture project, made afresh for
 // every input, with its curved wall and planar roof given the straight wall's
-// composite (so that the similar switch reaches elements not selected). The
+// composite (so that the similar switch reaches elements not selected) and its
+// composites of three skins between dashed and solid lines. The
 // first byte picks the selection (see FixtureSelection) and, in bits 5-7, the
 // verb set into the request: as it came, GET-SELECTED-COMPOSITES,
 // LOAD-COMPOSITE, MODIFY-COMPOSITES, UPDATE-SELECTED-COMPOSITE,
@@ -108,6 +109,7 @@ void GiveComposite(const API_Guid& guid, Int32 composite) {
 
 FuzzSupport::FixtureSelection StartProject() {
     FuzzSupport::FixtureSelection project = FuzzSupport::StartFixtureProject();
+    FuzzSupport::EnrichFixtureAttributes();
     const Int32 shared = StructureOf(Sim::GetDatabase().Find(project.fixture.straightWall)->record).index;
     GiveComposite(project.fixture.curvedWall, shared);
     GiveComposite(project.fixture.planarRoof, shared);

@@ -72,10 +72,11 @@ constexpr size_t ProjectCallCount = sizeof(ProjectCalls) / sizeof(ProjectCalls[0
 const char* const LoadVerb = "LOAD-PROJECT";
 const char* const UpdateVerb = "UPDATE-PROJECT";
 
-// The fixture project; when `exported`, after a GET-PROJECT, whose document
-// comes back.
+// The fixture project, its composites and first fill made richer; when
+// `exported`, after a GET-PROJECT, whose document comes back.
 std::string StartProject(bool exported) {
     FuzzSupport::StartFixtureProject();
+    FuzzSupport::EnrichFixtureAttributes();
     std::string document;
     if (exported)
         document = FuzzSupport::Exchange("{\"verb\":\"GET-PROJECT\"}");

@@ -65,10 +65,13 @@ python3 - "$out/summary.json" "$PWD/Src/" <<'EOF'
 import json, sys
 summary, root = sys.argv[1], sys.argv[2]
 rooms = {}
+seen = set()
 for entry in json.load(open(summary))["data"][0]["files"]:
     name = entry["filename"]
-    if not name.startswith(root):
+    # A file is counted once, however many of the programs hold it.
+    if not name.startswith(root) or name in seen:
         continue
+    seen.add(name)
     parts = name[len(root):].split("/")
     room = "/".join(parts[:2]) if parts[0] == "Bim" and len(parts) > 2 else parts[0]
     lines = entry["summary"]["lines"]

@@ -1,5 +1,8 @@
 #include "Harness/RichAttributes.hpp"
 
+#include "SimAttributes.hpp"
+
+#include <cstring>
 #include <string>
 
 namespace FuzzSupport {
@@ -113,6 +116,50 @@ void AddTextArrays(Json::Value& attributeList) {
     row["value"].append("one");
     row["value"].append("two");
     attributeList.append(row);
+}
+
+void EnrichFixtureAttributes() {
+    Sim::Attributes& attributes = Sim::GetAttributes();
+    Sim::StoredAttribute line;
+    std::memset(&line.record, 0, sizeof(line.record));
+    line.record.header.typeID = API_LinetypeID;
+    line.record.linetype.type = APILine_SolidLine;
+    line.name = GS::UniString("Fixture solid", CC_UTF8);
+    const API_AttributeIndex solid = attributes.Add(line);
+    line.record.linetype.type = APILine_DashedLine;
+    line.record.linetype.period = 0.02;
+    line.record.linetype.nItems = 2;
+    line.dashItems = {{0.008, 0.004}, {0.004, 0.004}};
+    line.name = GS::UniString("Fixture dashes", CC_UTF8);
+    const API_AttributeIndex dashes = attributes.Add(line);
+    const API_AttributeIndex material = attributes.Count(API_BuildingMaterialID) > 0 ? 1 : 0;
+    // The separators' pens, whose colours the sections carry.
+    for (API_AttributeIndex pen = 1; pen <= 3; ++pen) {
+        if (attributes.Find(API_PenID, pen) == nullptr)
+            attributes.SetPen(pen, 0.1 * pen, 0.2 * pen, 0.3 * pen);
+    }
+    for (API_AttributeIndex i = 1; i <= attributes.Count(API_CompWallID); ++i) {
+        Sim::StoredAttribute* composite = attributes.Find(API_CompWallID, i);
+        if (composite == nullptr)
+            continue;
+        composite->skins = {{material, 1, APICWallComp_Core, 0.2},
+                            {material, 1, 0, 0.1},
+                            {material, 1, APICWallComp_Core, 0.0005}};
+        composite->lines = {{dashes, 1}, {solid, 2}, {dashes, 3}, {solid, 1}};
+        composite->record.compWall.nComps = 3;
+        composite->record.compWall.totalThick = 0.3005;
+    }
+    if (Sim::StoredAttribute* fill = attributes.Find(API_FilltypeID, 1)) {
+        fill->record.filltype.subType = APIFill_Vector;
+        fill->record.filltype.hotLines = 2;
+        fill->record.filltype.hXSpac = 1.0;
+        fill->record.filltype.hYSpac = 1.0;
+        API_FillLine along = {}, across = {};
+        along.lFreq = 0.1;
+        across.lFreq = 0.25;
+        across.lDir = 1.5707963267948966;
+        fill->fillLines = {along, across};
+    }
 }
 
 } // namespace FuzzSupport

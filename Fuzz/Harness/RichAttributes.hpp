@@ -16,6 +16,10 @@ namespace FuzzSupport {
 void EnrichAttributes(Json::Value& sections);
 // Appends text parameters, single and arrays, to an "attributeList".
 void AddTextArrays(Json::Value& attributeList);
+// The same in the simulated project, so that the writers of the sections
+// meet them too: a dashed line type between every composite's skins (three
+// of them), and the fixture's first fill of two hatch lines.
+void EnrichFixtureAttributes();
 
 } // namespace FuzzSupport
 
