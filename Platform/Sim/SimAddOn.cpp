@@ -75,10 +75,7 @@ bool Bind(AddOn& addOn, std::string& error) {
 
 bool LoadAddOn(const std::string& path, std::string& error) {
     AddOn& addOn = GetAddOn();
-    // Bound lazily: a module of another version binds to this platform, some of
-    // whose calls differ from its own, and is refused by its API version before
-    // it makes any of them.
-    void* library = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
+    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {
         const char* reason = dlerror();
         error = "cannot load " + path + ": " + (reason ? reason : "unknown reason");
