@@ -3,6 +3,8 @@
 //   0: config.ini beside the module, read by the menu item's first use;
 //   1: pelisto.config beside the module, read when the palette button starts
 //      the browser host;
+//      for both, bits 5-7 add what the host does next: bit 5 its palette
+//      messages, bit 6 the user placing a wall and copying it, bit 7 quitting;
 //   2: the body of a library download, served for the URL of a LOAD request
 //      (bits 2-4 pick the status line and headers it is served with);
 //   3: the same for the two URLs of a LOAD-MODULES request.
@@ -15,7 +17,9 @@
 #include "Support/PartFiles.hpp"
 #include "Core/AddOnState.hpp"
 
+#include "SimAddOn.hpp"
 #include "SimBrowserHost.hpp"
+#include "SimDatabase.hpp"
 #include "SimLibraries.hpp"
 
 #include <json/json.h>
@@ -68,6 +72,29 @@ bool SafeName(const std::string& value) {
     return true;
 }
 
+// What the host does after the start: the add-on must stay sound through it.
+void PlayHostEvents(uint8_t choice) {
+    if ((choice & 0x20) != 0) {
+        for (API_PaletteMessageID message :
+             {APIPalMsg_HidePalette_Begin, APIPalMsg_HidePalette_End, APIPalMsg_DisableItems_Begin,
+              APIPalMsg_DisableItems_End, APIPalMsg_ClosePalette, APIPalMsg_OpenPalette})
+            Sim::SendPaletteMessage(message);
+    }
+    if ((choice & 0x40) != 0) {
+        const API_Guid placed = Sim::PlaceElement(API_WallID);
+        Sim::Element* element = Sim::GetDatabase().Find(placed);
+        element->hasUserData = true;
+        element->userData.version = 1;
+        element->userData.platformSign = GS_WIN_PLATFORM_SIGN;
+        element->userData.bytes.assign(16, '\x5A');
+        // A copy is a new element: it must not keep the original's Bim id.
+        const API_Guid copy = Sim::CopyElement(placed);
+        Check(!Sim::GetDatabase().Find(copy)->hasUserData, "a copied element kept its Bim id");
+    }
+    if ((choice & 0x80) != 0)
+        Sim::QuitArchicad();
+}
+
 void RunConfigFile(uint8_t choice, const std::string& content) {
     const bool pelisto = (choice & 3) == 1;
     const bool connected =
@@ -81,6 +108,7 @@ void RunConfigFile(uint8_t choice, const std::string& content) {
         Check(FuzzSupport::ParseJson(FuzzSupport::Exchange("{\"verb\":\"GET-CAD-PLATFORM\"}"), root),
               "no answer after pelisto.config");
     }
+    PlayHostEvents(choice);
 }
 
 void RunDownload(uint8_t choice, const std::string& body) {
@@ -121,6 +149,9 @@ void WriteSeeds(const std::string& folder) {
     };
     for (const auto& config : configs)
         FuzzSupport::WriteSeed(folder, config[0], std::string(1, '\0'), config[1]);
+    for (int events = 1; events < 8; ++events)
+        FuzzSupport::WriteSeed(folder, "events-" + std::to_string(events),
+                               std::string(1, static_cast<char>(events << 5)), configs[1][1]);
     const char* const pelistos[][2] = {
         {"pelisto-entries",
          "<?xml version=\"1.0\"?><configuration><appSettings>"

@@ -9,7 +9,8 @@
 #            alone); JOBS: parallel fuzzing workers per target (default 1);
 #   TARGET:  the targets to run (default: all of Tools/run-fuzz.sh's).
 # The table goes to standard output; the per-file report, the profile and the
-# found inputs stay in build-cov/coverage/.
+# found inputs stay in build-cov/coverage/. What earlier runs found is replayed
+# too (build-cov/coverage/found/TARGET): remove it to measure afresh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-0}
@@ -33,7 +34,7 @@ build_jobs=$(( $(nproc) < 3 ? $(nproc) : 3 ))
 cmake --build build-cov -j "$build_jobs" --target $(printf '%s_22 ' "${targets[@]}") >/dev/null
 
 out=build-cov/coverage
-rm -rf "$out"
+rm -rf "$out/profiles"
 mkdir -p "$out/profiles"
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
     export TMPDIR=/dev/shm
@@ -45,9 +46,11 @@ for t in "${targets[@]}"; do
     mkdir -p "$corpus"
     if [ "$seconds" -gt 0 ]; then
         echo "== fuzzing $t for ${seconds}s with $jobs worker(s)" >&2
+        parallel=()
+        [ "$jobs" -le 1 ] || parallel=(-jobs="$jobs" -workers="$jobs")
         # The run's own profile is not wanted: only the replay counts.
         (cd "$out" && LLVM_PROFILE_FILE=/dev/null "../../$binary" -max_total_time="$seconds" \
-             -jobs="$jobs" -workers="$jobs" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+             "${parallel[@]}" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
              -dict=../../Fuzz/requests.dict -print_final_stats=1 "found/$t" "../../Fuzz/corpus/$t" \
              >"fuzz-$t.log" 2>&1) || echo "   $t stopped early; see $out/fuzz-$t.log" >&2
     fi
