@@ -1,6 +1,7 @@
 // Fuzz target of the composite verbs on the fixture project, made afresh for
 // every input, with its curved wall and planar roof given the straight wall's
-// composite (so that the similar switch reaches elements not selected). The
+// composite (so that the similar switch reaches elements not selected) and its
+// composites of three skins between dashed and solid lines. The
 // first byte picks the selection (see FixtureSelection) and, in bits 5-7, the
 // verb set into the request: as it came, GET-SELECTED-COMPOSITES,
 // LOAD-COMPOSITE, MODIFY-COMPOSITES, UPDATE-SELECTED-COMPOSITE,
@@ -12,6 +13,7 @@
 #include "Harness/PopulatedProject.hpp"
 #include "Harness/ProjectChecks.hpp"
 #include "Harness/ReplyChecks.hpp"
+#include "Harness/RichAttributes.hpp"
 #include "Harness/SeedWriter.hpp"
 
 #include "SimDatabase.hpp"
@@ -107,6 +109,7 @@ void GiveComposite(const API_Guid& guid, Int32 composite) {
 
 FuzzSupport::FixtureSelection StartProject() {
     FuzzSupport::FixtureSelection project = FuzzSupport::StartFixtureProject();
+    FuzzSupport::EnrichFixtureAttributes();
     const Int32 shared = StructureOf(Sim::GetDatabase().Find(project.fixture.straightWall)->record).index;
     GiveComposite(project.fixture.curvedWall, shared);
     GiveComposite(project.fixture.planarRoof, shared);
@@ -187,6 +190,11 @@ void WriteSeeds(const std::string& folder) {
     noHeader.removeMember("plainIntelligentObject");
     Json::Value badComposite = request;
     badComposite["Composites"][0].removeMember("AvailableTypes");
+    // Several skins between dashed and solid lines, fills of every grid form.
+    Json::Value rich = request;
+    FuzzSupport::EnrichAttributes(rich);
+    Json::Value richModify = modify;
+    FuzzSupport::EnrichAttributes(richModify);
     const Edit requests[] = {
         {"wall", request},
         {"modify", modify},
@@ -202,6 +210,8 @@ void WriteSeeds(const std::string& folder) {
         {"no-sections", noSections},
         {"no-header", noHeader},
         {"composite-without-types", badComposite},
+        {"rich", rich},
+        {"rich-modify", richModify},
     };
     // Choices: everything selected, the walls, the roofs, the slab, nothing.
     const uint8_t selections[] = {1, 2 | (0 << 2), 2 | (4 << 2), 2 | (3 << 2), 0};

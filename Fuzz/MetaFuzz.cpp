@@ -5,14 +5,17 @@
 //             mask over the elements in the order they were made;
 //   bits 5-6: which elements carry a Bim id before the request: none, all,
 //             every second one from the first, every second one from the second.
-// The rest is the request text as it came.
+// A following byte of 0x80 or more makes one host call fail, at any of its
+// calls (see InjectedFault). The rest is the request text as it came.
 #include "Harness/FixtureSelection.hpp"
+#include "Harness/InjectedFault.hpp"
 #include "Harness/PopulatedProject.hpp"
 #include "Harness/ProjectChecks.hpp"
 #include "Harness/ReplyChecks.hpp"
 
 #include "ACAPinc.h"
 #include "SimDatabase.hpp"
+#include "SimFaults.hpp"
 #include "SimFixtureProject.hpp"
 #include "SimProperties.hpp"
 #include "SimUndo.hpp"
@@ -32,6 +35,31 @@ namespace {
 
 using FuzzSupport::Check;
 
+// What the meta verbs ask of the host: the selection, the elements, their Bim
+// ids, their properties and the add-on's property group.
+const char* const MetaCalls[] = {
+    "ACAPI_Selection_Get",
+    "ACAPI_Element_GetHeader",
+    "ACAPI_Element_Get",
+    "ACAPI_Element_GetMemo",
+    "ACAPI_Element_GetUserData",
+    "ACAPI_Element_SetUserData",
+    "ACAPI_Element_GetPropertyDefinitions",
+    "ACAPI_Element_GetProperties",
+    "ACAPI_Element_SetProperties",
+    "ACAPI_Element_SetProperty",
+    "ACAPI_Property_GetPropertyGroups",
+    "ACAPI_Property_CreatePropertyGroup",
+    "ACAPI_Property_CreatePropertyDefinition",
+    "ACAPI_Classification_GetClassificationSystems",
+    "ACAPI_Classification_GetClassificationSystemRootItems",
+    "ACAPI_Classification_GetClassificationItemChildren",
+    "ACAPI_CallUndoableCommand",
+    "BMAllocateHandle",
+    "BMAllocatePtr",
+};
+constexpr size_t MetaCallCount = sizeof(MetaCalls) / sizeof(MetaCalls[0]);
+
 void GiveBimId(const API_Guid& guid) {
     GS::Guid bimId;
     bimId.Generate();
@@ -44,6 +72,7 @@ void GiveBimId(const API_Guid& guid) {
 }
 
 struct Shaped : FuzzSupport::FixtureSelection {
+    FuzzSupport::InjectedFault fault;
     std::string request;
 };
 
@@ -58,8 +87,12 @@ Shaped Shape(const uint8_t* data, size_t size) {
             GiveBimId(shaped.elements[i]);
     }
     FuzzSupport::ForgetSetUp();
-    if (size > used)
-        shaped.request.assign(reinterpret_cast<const char*>(data) + used, size - used);
+    if (size > used) {
+        data += used;
+        size -= used;
+        shaped.fault = FuzzSupport::TakeFault(data, size, MetaCalls, MetaCallCount);
+        shaped.request.assign(reinterpret_cast<const char*>(data), size);
+    }
     return shaped;
 }
 
@@ -134,9 +167,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     Json::Value sent;
     const bool parsed = FuzzSupport::ParseJson(shaped.request, sent);
+    FuzzSupport::Arm(shaped.fault);
     const std::string response = FuzzSupport::Exchange(shaped.request);
+    Sim::ClearFaults();
+    const bool faulted = !shaped.fault.call.empty();
     if (std::getenv("QUILLANE_FUZZ_SHOW") != nullptr)
-        std::fprintf(stderr, "selected %zu\nrequest: %s\nresponse: %s\n", shaped.selected.size(),
+        std::fprintf(stderr, "selected %zu, fault: %s after %d\nrequest: %s\nresponse: %s\n",
+                     shaped.selected.size(), shaped.fault.call.c_str(), shaped.fault.after,
                      shaped.request.c_str(), response.c_str());
 
     const std::string verb =
@@ -162,8 +199,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FuzzSupport::CheckNothingOutstanding(snapshot);
         return 0;
     }
-    const bool refused =
-        root.isObject() && root["status"] == "ERR" && root["message"] != "element database error";
+    // A host failure that raises (the property service's assertion) ends the
+    // writes where it happens: the elements written before it keep theirs.
+    const bool refused = root.isObject() && root["status"] == "ERR" &&
+                         root["message"] != "element database error" && root["message"] != "unknown error";
 
     // Only selected elements the exchange handles change; GET-META may stamp
     // a Bim id on its one element but writes no meta information; a request
@@ -187,7 +226,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (verb == "GET-META") {
         Check(stamped <= 1, "GET-META stamped more than its one element");
-        Check(document || stamped == 0, "GET-META stamped an element and answered no document");
+        // A failed read after the stamp may still refuse the request.
+        Check(document || stamped == 0 || faulted, "GET-META stamped an element and answered no document");
     }
 
     // The meta verbs store ids and meta information outside any undo step,

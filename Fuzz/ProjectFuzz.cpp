@@ -4,7 +4,8 @@
 //   bit 1: GET-PROJECT ran first, so that the elements carry the Bim ids of
 //          the seeds' documents (the fixture's own export);
 //   bit 2: the document is sent as it came, its own verb and all.
-// A second byte of 0x80 or more makes one host call fail (see InjectedFault).
+// A second byte of 0x80 or more makes one host call fail, at any of its calls
+// (see InjectedFault).
 // The rest is the document. Library downloads go to a loopback port nothing
 // listens on (LoopbackDownloads).
 #include "Harness/FixtureSelection.hpp"
@@ -12,6 +13,7 @@
 #include "Harness/PopulatedProject.hpp"
 #include "Harness/ProjectChecks.hpp"
 #include "Harness/ReplyChecks.hpp"
+#include "Harness/RichAttributes.hpp"
 #include "Harness/SeedWriter.hpp"
 
 #include "SimDatabase.hpp"
@@ -29,6 +31,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -72,10 +75,11 @@ constexpr size_t ProjectCallCount = sizeof(ProjectCalls) / sizeof(ProjectCalls[0
 const char* const LoadVerb = "LOAD-PROJECT";
 const char* const UpdateVerb = "UPDATE-PROJECT";
 
-// The fixture project; when `exported`, after a GET-PROJECT, whose document
-// comes back.
+// The fixture project, its composites and first fill made richer; when
+// `exported`, after a GET-PROJECT, whose document comes back.
 std::string StartProject(bool exported) {
     FuzzSupport::StartFixtureProject();
+    FuzzSupport::EnrichFixtureAttributes();
     std::string document;
     if (exported)
         document = FuzzSupport::Exchange("{\"verb\":\"GET-PROJECT\"}");
@@ -129,6 +133,16 @@ void CheckOnlyNamedChanged(const FuzzSupport::ProjectSnapshot& before, const Jso
 
 std::string VerbOf(const Json::Value& request) {
     return request.isObject() && request["verb"].isString() ? request["verb"].asString() : "";
+}
+
+void Enrich(Json::Value& document) {
+    FuzzSupport::EnrichAttributes(document["Attributes"]);
+    for (const char* group : {"ElementsToCreate", "ElementsToModify"}) {
+        for (const char* kind : {"Openings", "Objects"}) {
+            for (Json::Value& element : document[group][kind])
+                FuzzSupport::AddTextArrays(element["objectInfo"]["attributeList"]);
+        }
+    }
 }
 
 void WriteSeeds(const std::string& folder) {
@@ -198,13 +212,33 @@ void WriteSeeds(const std::string& folder) {
         {"attributes-as-text", local, [](Json::Value& d) { d["Attributes"] = "all"; }},
         {"no-levels", local, [](Json::Value& d) { d.removeMember("Levels"); }},
         {"level-without-name", local, [](Json::Value& d) { d["Levels"][1].removeMember("name"); }},
-        {"levels-other", local,
+        // The story reader's own members, so that the seeds move, rename,
+        // insert and delete stories.
+        {"levels-moved-renamed", local,
          [](Json::Value& d) {
-             Json::Value level = d["Levels"][0];
-             level["name"] = "Roof";
-             level["index"] = 7;
+             Json::Value& level = d["Levels"][d["Levels"].size() - 1];
+             level["level"] = level["level"].asDouble() + 500;
+             level["name"] = "Renamed";
+         }},
+        {"levels-inserted", local,
+         [](Json::Value& d) {
+             Json::Value above = d["Levels"][d["Levels"].size() - 1];
+             Json::Value below = d["Levels"][0];
+             above["uniqueId"] = above["uniqueId"].asInt() + 1;
+             above["level"] = above["level"].asDouble() + 3000;
+             above["name"] = "Roof";
+             below["uniqueId"] = below["uniqueId"].asInt() - 1;
+             below["level"] = below["level"].asDouble() - 3000;
+             below["name"] = "Basement";
+             d["Levels"].append(above);
+             d["Levels"].append(below);
+         }},
+        {"levels-deleted", local, [](Json::Value& d) { d["Levels"].resize(d["Levels"].size() - 1); }},
+        {"levels-gap", local,
+         [](Json::Value& d) {
+             Json::Value level = d["Levels"][d["Levels"].size() - 1];
+             level["uniqueId"] = level["uniqueId"].asInt() + 3;
              d["Levels"].append(level);
-             d["Levels"][0]["elevation"] = -9000;
          }},
         {"levels-empty", local, [](Json::Value& d) { d["Levels"] = Json::arrayValue; }},
         {"create-as-array", local, [](Json::Value& d) { d["ElementsToCreate"] = Json::arrayValue; }},
@@ -237,6 +271,10 @@ void WriteSeeds(const std::string& folder) {
                  object["objectInfo"]["downloadDependencies"].append(urls[i % 5]);
              }
          }},
+        // Composites of several skins between dashed and solid lines, fills
+        // of every grid form, GDL text arrays.
+        {"rich", local, Enrich},
+        {"modify-rich", modify, Enrich},
         {"empty-groups", local,
          [&](Json::Value& d) {
              for (const char* kind : Kinds)
@@ -251,7 +289,8 @@ void WriteSeeds(const std::string& folder) {
         // The round trips on every form; the broken documents loaded, and updated on the export.
         const bool roundTrip = &doc.base == &exported || std::string(doc.name) == "local" ||
                                std::string(doc.name).compare(0, 6, "modify") == 0 ||
-                               std::string(doc.name).compare(0, 6, "delete") == 0;
+                               std::string(doc.name).compare(0, 6, "delete") == 0 ||
+                               std::string(doc.name) == "rich";
         for (int choice = 0; choice < 4; ++choice)
             if (roundTrip || choice == 0 || choice == 3)
                 FuzzSupport::WriteSeed(folder,
@@ -259,16 +298,35 @@ void WriteSeeds(const std::string& folder) {
                                            (choice & 2 ? "stamped-" : "") + doc.name,
                                        std::string(1, static_cast<char>(choice)), text);
     }
-    // Every host call failing once, on the round trip of the fixture.
+    // Every host call failing once, on the round trip of the fixture: at its
+    // first call, in the middle and at its last, so that the update pass's own
+    // reads fail too.
     const std::string loadText = FuzzSupport::Compact(local);
     const std::string updateText = FuzzSupport::Compact(modify);
-    for (size_t i = 0; i < ProjectCallCount; ++i) {
-        for (int after : {0}) {
-            const char fault = static_cast<char>(0x80 | (after << 5) | static_cast<int>(i));
-            const std::string suffix = std::string(ProjectCalls[i]) + "-" + std::to_string(after);
-            FuzzSupport::WriteSeed(folder, "fault-load-" + suffix, std::string(1, '\0') + fault, loadText);
-            FuzzSupport::WriteSeed(folder, "fault-update-" + suffix, std::string(1, '\3') + fault,
-                                   updateText);
+    Json::Value rich = local;
+    Enrich(rich);
+    const std::string richText = FuzzSupport::Compact(rich);
+    const struct {
+        const char* name;
+        char choice;
+        const std::string& text;
+    } trips[] = {{"load", '\0', loadText}, {"update", '\3', updateText}, {"load-rich", '\0', richText}};
+    for (const auto& trip : trips) {
+        std::vector<int> before(ProjectCallCount);
+        StartProject((trip.choice & 2) != 0);
+        for (size_t i = 0; i < ProjectCallCount; ++i)
+            before[i] = Sim::CallCount(ProjectCalls[i]);
+        FuzzSupport::Exchange(trip.text);
+        for (size_t i = 0; i < ProjectCallCount; ++i) {
+            const int calls = Sim::CallCount(ProjectCalls[i]) - before[i];
+            for (int after : std::set<int>{0, calls / 2, calls - 1}) {
+                if (after < 0 || (after > 0 && after >= calls))
+                    continue;
+                FuzzSupport::WriteSeed(
+                    folder,
+                    std::string("fault-") + trip.name + "-" + ProjectCalls[i] + "-" + std::to_string(after),
+                    std::string(1, trip.choice) + FuzzSupport::FaultLead(i, after), trip.text);
+            }
         }
     }
     for (const char* text :

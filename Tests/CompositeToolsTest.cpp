@@ -5,6 +5,7 @@
 #include "Stavnik/RequestDispatcher.hpp"
 #include "Support/AttributeSeeds.hpp"
 #include "Support/ModelFixture.hpp"
+#include "Support/ProjectState.hpp"
 
 #include "ACAPinc.h"
 #include "SimDatabase.hpp"
@@ -15,6 +16,7 @@
 
 #include <cstring>
 #include <functional>
+#include <sstream>
 
 using namespace TestSupport;
 
@@ -578,4 +580,28 @@ TEST_F(CompositeToolsTest, ADoorIsNoToolOfComposites) {
     EXPECT_EQ(std::memcmp(&Sim::GetToolbox().Defaults(API_DoorID).record, &before, sizeof(API_Element)), 0);
     EXPECT_EQ(Sim::CallCount("ACAPI_Element_ChangeDefaults"), 0);
     EXPECT_EQ(Sim::GetToolbox().current.typeID, API_ZombieElemID);
+}
+TEST_F(CompositeToolsTest, ARefusedUndoableCommandAnswersElementDatabaseErrorAndChangesNoElement) {
+    const API_Guid selected = Structured(API_WallID, API_CompositeStructure, compositeA);
+    const API_Guid kin = Structured(API_WallID, API_CompositeStructure, compositeA);
+    Sim::Select({selected});
+    for (const char* verb : {"UPDATE-SELECTED-COMPOSITE", "UPDATE-SELECTED-COMPOSITES",
+                             "UPDATE-SELECTED-AND-SIMILAR-COMPOSITES"}) {
+        SCOPED_TRACE(verb);
+        const Json::Value request = RequestFor(verb, compositeB, "wall");
+        const ProjectState before = TakeProjectState();
+        Sim::FailNext("ACAPI_CallUndoableCommand", APIERR_GENERAL);
+        EXPECT_EQ(HandleJson(request), DatabaseError);
+        // The attribute sections are imported before the command, outside it.
+        std::string elementChanges;
+        std::istringstream changes(ProjectChanges(before, TakeProjectState()));
+        for (std::string line; std::getline(changes, line);) {
+            if (line.rfind("element ", 0) == 0)
+                elementChanges += line + "\n";
+        }
+        EXPECT_EQ(elementChanges, "");
+        EXPECT_EQ(StructureOf(selected), Composite(compositeA));
+        EXPECT_EQ(StructureOf(kin), Composite(compositeA));
+        EXPECT_TRUE(Sim::GetDatabase().changeCalls.empty());
+    }
 }

@@ -2,6 +2,7 @@
 // which fields an update changes, the opening flag pair, deletion order and
 // repeats, ids that are already taken, and the host failures they meet.
 #include "Support/ImportFixture.hpp"
+#include "Support/ProjectState.hpp"
 #include "Support/TestText.hpp"
 
 #include "Bim/Elements/BimElementOpening.hpp"
@@ -531,3 +532,192 @@ TEST_F(ElementPassesTest, AnOpeningIsNeverMovedToAnotherWall) {
     EXPECT_TRUE(WindowHas("Error: Opening update failed: '" + Id(fixture.door) + "'"));
     EXPECT_TRUE(Sim::GetDatabase().changeCalls.empty());
 }
+
+namespace {
+
+std::string StateOf(const API_Guid& guid) {
+    const ProjectState state = TakeProjectState();
+    auto found = state.parts.find("element " + std::string(APIGuidToString(guid).ToCStr().Get()));
+    return found != state.parts.end() ? found->second : "";
+}
+
+const char* const MemoLine = "Error: Not enough memory to create polygon data: #APIERR_MEMFULL";
+
+} // namespace
+
+class ElementPassFailuresTest : public ElementPassesTest {
+protected:
+    struct Request {
+        const char* verb;
+        Json::Value document;
+    };
+    // Runs the request that `setUp` builds on a fresh project with the call
+    // failing after 0, 1, 2, ... calls that go through, until the log window
+    // holds the line `line` gives: the first failure that reaches the step
+    // under test. Gives the response then; `found` is false when none did.
+    std::string FailUntilLogged(const char* call, GSErrCode error, const std::function<std::string()>& line,
+                                const std::function<Request()>& setUp, bool& found) {
+        found = false;
+        for (int after = 0; after < 100; ++after) {
+            const Request request = setUp();
+            Sim::FailNext(call, error, 1, after);
+            const std::string response = Send(request.verb, request.document);
+            Sim::ClearFaults();
+            if (WindowHas(line())) {
+                found = true;
+                return response;
+            }
+        }
+        return "";
+    }
+    std::function<std::string()> Fixed(const std::string& line) {
+        return [line]() { return line; };
+    }
+};
+
+TEST_F(ElementPassFailuresTest, AnOutlineThatCanNotBeAllocatedSkipsItsSlabInACreation) {
+    Load();
+    const Json::Value source = exported;
+    const std::string slab = Id(fixture.slab);
+    bool found = false;
+    const std::string response = FailUntilLogged(
+        "BMAllocateHandle", APIERR_MEMFULL, Fixed(MemoLine),
+        [&]() {
+            Fresh();
+            Json::Value document = Bare(source);
+            document["ElementsToCreate"]["Slabs"] = source["ElementsToCreate"]["Slabs"];
+            document["ElementsToCreate"]["Roofs"] = source["ElementsToCreate"]["Roofs"];
+            return Request{"LOAD-PROJECT", document};
+        },
+        found);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(response, "");
+    EXPECT_TRUE(WindowHas("Error: Slab creation failed: '" + slab + "'"));
+    EXPECT_TRUE(Sim::GetDatabase().OfType(API_SlabID).empty());
+    // The pass goes on: the roofs after it are made.
+    EXPECT_EQ(Sim::GetDatabase().OfType(API_RoofID).size(), source["ElementsToCreate"]["Roofs"].size());
+}
+
+TEST_F(ElementPassFailuresTest, AnOutlineThatCanNotBeAllocatedLeavesItsSlabInAnUpdate) {
+    std::string slabBefore;
+    bool found = false;
+    const std::string response = FailUntilLogged(
+        "BMAllocateHandle", APIERR_MEMFULL, Fixed(MemoLine),
+        [&]() {
+            Fresh();
+            Load();
+            const std::string slab = Id(fixture.slab);
+            Json::Value update = Bare(exported);
+            Json::Value moved = Modify("Slab", slab, Json::Value(Json::objectValue));
+            moved["placementInfo"]["polygonList"] =
+                (*Member(exported, "ElementsToCreate", "Slabs", slab))["placementInfo"]["polygonList"];
+            moved["placementInfo"]["polygonList"][0][1]["x"] = 11000;
+            update["ElementsToModify"]["Slabs"].append(moved);
+            update["ElementsToModify"]["Walls"].append(
+                Modify("Wall", Id(fixture.straightWall), Parse(R"({"height":3300})")));
+            slabBefore = StateOf(fixture.slab);
+            return Request{"UPDATE-PROJECT", update};
+        },
+        found);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(response, "");
+    EXPECT_TRUE(WindowHas("Error: Slab update failed: '" + Id(fixture.slab) + "'"));
+    EXPECT_EQ(StateOf(fixture.slab), slabBefore);
+    EXPECT_DOUBLE_EQ(Sim::GetDatabase().Find(fixture.straightWall)->record.wall.height, 3.3);
+}
+
+TEST_F(ElementPassFailuresTest, AnElementTheUpdateCanNotReadIsLeftAndThePassGoesOn) {
+    std::string wallBefore;
+    bool found = false;
+    // The current model is read before the pass: a failure there ends the
+    // request before any update line.
+    const std::string response = FailUntilLogged(
+        "ACAPI_Element_Get", APIERR_GENERAL,
+        [&]() { return "Error: Wall update failed: '" + Id(fixture.straightWall) + "'"; },
+        [&]() {
+            Fresh();
+            Load();
+            Json::Value update = Bare(exported);
+            update["ElementsToModify"]["Walls"].append(
+                Modify("Wall", Id(fixture.straightWall), Parse(R"({"height":3300})")));
+            update["ElementsToModify"]["Slabs"].append(
+                Modify("Slab", Id(fixture.slab), Parse(R"({"thickness":350})")));
+            wallBefore = StateOf(fixture.straightWall);
+            return Request{"UPDATE-PROJECT", update};
+        },
+        found);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(response, "");
+    EXPECT_TRUE(WindowHas("Error: ACAPI_Element_Get: APIERR_GENERAL"));
+    EXPECT_EQ(StateOf(fixture.straightWall), wallBefore);
+    EXPECT_TRUE(WindowHas("Info: Slab update success: '" + Id(fixture.slab) + "'"));
+    EXPECT_DOUBLE_EQ(Sim::GetDatabase().Find(fixture.slab)->record.slab.thickness, 0.35);
+}
+
+TEST_F(ElementPassFailuresTest, AMetaWriteThatFailsInAnUpdateKeepsTheChangedMembers) {
+    const struct {
+        const char* name;
+        const char* call;
+        bool failed; // the wall's update fails, or only the one value
+    } cases[] = {
+        // The element's old values are reset first, with one write.
+        {"the reset", "ACAPI_Element_SetProperties", true},
+        {"one value", PropertyWrite, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto wallLine = [&]() {
+            return std::string(c.failed ? "Error: Wall update failed: '" : "Info: Wall update success: '") +
+                   Id(fixture.straightWall) + "'";
+        };
+        bool found = false;
+        const std::string response = FailUntilLogged(
+            c.call, APIERR_GENERAL,
+            [&]() {
+                return c.failed ? wallLine()
+                                : "Error: " + std::string(PropertyWrite) + ": 'Finish' #APIERR_GENERAL";
+            },
+            [&]() {
+                Fresh();
+                Load();
+                Json::Value update = Bare(exported);
+                Json::Value changed = Modify("Wall", Id(fixture.straightWall), Parse(R"({"height":3300})"));
+                changed["metaInfo"] =
+                    Parse(R"([{"name":"Finish","valueType":3,"unitType":0,"integerValue":0,)"
+                          R"("doubleValue":0,"stringValue":"raw"}])");
+                update["ElementsToModify"]["Walls"].append(changed);
+                return Request{"UPDATE-PROJECT", update};
+            },
+            found);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(response, "");
+        EXPECT_TRUE(WindowHas(wallLine()));
+        EXPECT_DOUBLE_EQ(Sim::GetDatabase().Find(fixture.straightWall)->record.wall.height, 3.3);
+    }
+}
+
+#if AC_VERSION < 23
+// The ARCHICAD 23 build hands the host an array of GUIDs: no handle to allocate.
+TEST_F(ElementPassFailuresTest, AnElementHeaderThatCanNotBeAllocatedKeepsItsElement) {
+    bool found = false;
+    const std::string response = FailUntilLogged(
+        "BMAllocateHandle", APIERR_MEMFULL,
+        [&]() { return "Error: Can't delete object: '" + Id(fixture.objectWithFills) + "' #APIERR_MEMFULL"; },
+        [&]() {
+            Fresh();
+            Load();
+            Json::Value update = Bare(exported);
+            update["ElementsToDelete"]["Objects"] = exported["ElementsToCreate"]["Objects"];
+            return Request{"UPDATE-PROJECT", update};
+        },
+        found);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(response, "");
+    EXPECT_NE(Sim::GetDatabase().Find(fixture.objectWithFills), nullptr);
+    // The memory manager's line goes to the debugger only.
+    EXPECT_FALSE(WindowHas("Error: Cannot allocate Element Header: #APIERR_MEMFULL"));
+    // The other objects are deleted all the same.
+    EXPECT_EQ(Sim::GetDatabase().Find(fixture.object), nullptr);
+    EXPECT_EQ(Sim::GetDatabase().Find(fixture.lamp), nullptr);
+}
+#endif

@@ -5,6 +5,7 @@
 #include "Core/StatusJson.hpp"
 #include "Stavnik/RequestDispatcher.hpp"
 #include "Support/ModelFixture.hpp"
+#include "Support/ProjectState.hpp"
 #include "Support/TestText.hpp"
 
 #include "ACAPinc.h"
@@ -228,4 +229,25 @@ TEST_F(MetaRequestsTest, SetMetaWithoutSelectionIsAnElementListError) {
     Sim::FailNext("ACAPI_Element_GetHeader", APIERR_BADID);
     EXPECT_EQ(Handle(R"({"verb":"SET-META"})"), StatusJson(StatusElementListError));
     EXPECT_EQ(MetaOf(fixture.straightWall).size(), 2u);
+}
+
+TEST_F(MetaRequestsTest, AnUnreadableSelectionIsAnElementListErrorAndChangesNothing) {
+    StampWall();
+    const std::string id = StoredId(fixture.straightWall);
+    for (const std::string& request :
+         {std::string(R"({"verb":"GET-META"})"),
+          std::string(R"({"verb":"SET-META","metaInfo":[)") + ColourItem + "]}"}) {
+        SCOPED_TRACE(request);
+        // One selected element of each kind: the one a GET-META answers and one SET-META would stamp.
+        Sim::Select(request.find("GET-META") != std::string::npos
+                        ? std::vector<API_Guid>{fixture.straightWall}
+                        : std::vector<API_Guid>{fixture.straightWall, fixture.window});
+        const ProjectState before = TakeProjectState();
+        Sim::FailNext("ACAPI_Selection_Get", APIERR_GENERAL);
+        EXPECT_EQ(Handle(request), StatusJson(StatusElementListError));
+        EXPECT_EQ(ProjectChanges(before, TakeProjectState()), "");
+        EXPECT_EQ(StoredId(fixture.straightWall), id);
+        EXPECT_EQ(StoredId(fixture.window), "");
+        EXPECT_EQ(MetaOf(fixture.straightWall), (std::vector<std::string>{"Fire rating=EI60", "U-value="}));
+    }
 }

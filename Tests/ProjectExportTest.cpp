@@ -15,6 +15,7 @@
 #include "SimDatabase.hpp"
 #include "SimFaults.hpp"
 #include "SimFixtureProject.hpp"
+#include "SimOutput.hpp"
 #include "SimStories.hpp"
 #include "SimUndo.hpp"
 
@@ -330,4 +331,97 @@ TEST_F(ProjectExportTest, AFillParameterNamingAnEmptyFillIsWrittenAsTheEmptyFill
         }
     }
     EXPECT_EQ(CompactJson(fills), "[[-1,-1,5]]\n");
+}
+
+namespace {
+
+size_t ElementCount(const Json::Value& document) {
+    size_t count = 0;
+    for (const char* kind : {"Walls", "Slabs", "Roofs", "Openings", "Objects"})
+        count += document["ElementsToCreate"][kind].size();
+    return count;
+}
+
+std::string LastWindow() {
+    const auto& windows = Sim::GetOutput().windows;
+    return windows.empty() ? "" : windows.back().text;
+}
+
+} // namespace
+
+TEST_F(ProjectExportTest, AFailedLayerFlagClearingLeavesTheExportAsItIs) {
+    const size_t elements = ElementCount(Export());
+    ASSERT_GT(elements, 0u);
+    const struct {
+        const char* name;
+        const char* call;
+        const char* line; // nullptr: the failure is not looked at
+        Int16 second, fourth;
+    } cases[] = {
+        {"no layer count", "ACAPI_Attribute_GetNum", "Error: ACAPI_Attribute_GetNum: APIERR_GENERAL\n",
+         0x0003, 0x0002},
+        {"second layer unreadable", "ACAPI_Attribute_Get", "Error: ACAPI_Attribute_Get: APIERR_GENERAL\n",
+         0x0003, 0x0000},
+        {"second layer not written", "ACAPI_Attribute_Modify", nullptr, 0x0003, 0x0000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        fixture = Sim::BuildFixtureProject();
+        Sim::Attributes& attributes = Sim::GetAttributes();
+        attributes.Clear(API_LayerID);
+        for (Int16 flags : {0x0002, 0x0003, 0x0001, 0x0002}) {
+            API_Attribute layer;
+            std::memset(&layer, 0, sizeof(layer));
+            layer.header.typeID = API_LayerID;
+            layer.header.flags = flags;
+            attributes.Add(
+                layer, GS::UniString(("Layer " + std::to_string(attributes.Count(API_LayerID) + 1)).c_str()));
+        }
+        // The clearing is the export's first reader of layers.
+        Sim::FailNext(c.call, APIERR_GENERAL);
+        const Json::Value document = Export();
+        EXPECT_EQ(ElementCount(document), elements);
+        EXPECT_EQ(attributes.Find(API_LayerID, 1)->record.header.flags, 0x0002);
+        EXPECT_EQ(attributes.Find(API_LayerID, 2)->record.header.flags, c.second);
+        EXPECT_EQ(attributes.Find(API_LayerID, 3)->record.header.flags, 0x0001);
+        EXPECT_EQ(attributes.Find(API_LayerID, 4)->record.header.flags, c.fourth);
+        const std::string window = LastWindow();
+        EXPECT_NE(window.find("\nExport Success\n"), std::string::npos) << window;
+        if (c.line != nullptr) {
+            EXPECT_NE(window.find(c.line), std::string::npos) << window;
+        }
+    }
+}
+
+TEST_F(ProjectExportTest, AFailedLibraryFileCopyIsLoggedAndTheDocumentStillAnswered) {
+    const size_t elements = ElementCount(Export());
+    GS::UniString path;
+    ASSERT_EQ(GetDownloadFolder(path), NoError);
+    const std::string folder = path.ToCStr(CC_UTF8).Get();
+    const struct {
+        const char* name;
+        const char* call;
+        const char* line;
+    } cases[] = {
+        // The first copy fails: the files after it are not copied.
+        {"copy refused", "IO::FileSystem::Copy", "File copy error: '"},
+        // The download folder is gone and can't be made again: nothing is copied.
+        {"no download folder", "IO::Folder::CreateFolder", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder);
+        Sim::FailNext(c.call, APIERR_GENERAL);
+        const int copies = Sim::CallCount("IO::FileSystem::Copy");
+        EXPECT_EQ(ElementCount(Export()), elements);
+        EXPECT_LE(Sim::CallCount("IO::FileSystem::Copy") - copies, 1);
+        for (const char* file : {"window.gsm", "door.gsm", "chair.gsm", "lamp.gsm"})
+            EXPECT_FALSE(std::filesystem::exists(folder + "/" + file)) << file;
+        const std::string window = LastWindow();
+        EXPECT_NE(window.find("\nExport Success\n"), std::string::npos) << window;
+        if (c.line != nullptr) {
+            EXPECT_NE(window.find(std::string("\n") + c.line), std::string::npos) << window;
+        }
+    }
 }

@@ -3,6 +3,7 @@
 #include "Stavnik/RequestDispatcher.hpp"
 #include "Support/AttributeSeeds.hpp"
 #include "Support/ModelFixture.hpp"
+#include "Support/ProjectState.hpp"
 
 #include "ACAPinc.h"
 #include "SimDatabase.hpp"
@@ -538,4 +539,69 @@ TEST_F(SlabToolTest, RefusedChangesAnswerUnknownErrorAndKeepWhatWasPlaced) {
     Sim::FailNext("ACAPI_Element_GetDefaults", APIERR_GENERAL);
     EXPECT_EQ(HandleJson(request), UnknownError);
     EXPECT_TRUE(Slabs().empty());
+}
+
+TEST_F(SlabToolTest, AnUnreadableSelectionOrElementTypeCapturesNothing) {
+    const API_Guid slab = Slab({Square});
+    Sim::Select({slab});
+    for (const char* call : {"ACAPI_Selection_Get", "NTOE"}) {
+        SCOPED_TRACE(call);
+        const ProjectState before = TakeProjectState();
+        Sim::FailNext(call, APIERR_GENERAL);
+        EXPECT_EQ(Handle(R"({"verb":"GET-SELECTED-SLAB"})"), SelectionError);
+        EXPECT_GT(Sim::CallCount(call), 0);
+        EXPECT_EQ(ProjectChanges(before, TakeProjectState()), "");
+        EXPECT_TRUE(UndoNames().empty());
+    }
+}
+
+TEST_F(SlabToolTest, ARefusedUndoableStepAnswersUnknownErrorAndKeepsWhatWentBefore) {
+    const Outline triangle = {{0, 0}, {1, 0}, {0, 1}};
+    const struct {
+        const char* name;
+        int after;          // undoable commands that go through first
+        size_t slabs;       // slabs standing afterwards
+        bool originalStays; // the replaced slab
+    } cases[] = {
+        {"the deletion", 0, 1, true},
+        {"the first placement", 1, 0, false},
+        {"the second placement", 2, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        const API_Guid slab = Slab({Square});
+        const Json::Value request = ReplaceRequest(Capture(slab), {Struct(triangle, 1), Struct(triangle, 2)});
+        const ProjectState before = TakeProjectState();
+        Sim::FailNext("ACAPI_CallUndoableCommand", APIERR_GENERAL, 1, c.after);
+        EXPECT_EQ(HandleJson(request), UnknownError);
+        const std::vector<API_Guid> slabs = Slabs();
+        EXPECT_EQ(slabs.size(), c.slabs);
+        EXPECT_EQ(std::find(slabs.begin(), slabs.end(), slab) != slabs.end(), c.originalStays);
+        if (c.originalStays) {
+            EXPECT_EQ(ProjectChanges(before, TakeProjectState()), "");
+        }
+    }
+}
+
+TEST_F(SlabToolTest, AnOutlineThatCanNotBeAllocatedIsNotPlacedAndTheDeletionStays) {
+    const Outline triangle = {{0, 0}, {1, 0}, {0, 1}};
+    // The placement's own allocations come after those of the reads: the first
+    // failure that leaves the slab deleted is one of them.
+    bool found = false;
+    for (int after = 0; after < 64 && !found; ++after) {
+        Restart();
+        const API_Guid slab = Slab({Square});
+        const Json::Value request = ReplaceRequest(Capture(slab), {Struct(triangle, 1)});
+        Sim::FailNext("BMAllocateHandle", APIERR_MEMFULL, 1, after);
+        const std::string response = HandleJson(request);
+        if (Sim::GetDatabase().Find(slab) != nullptr)
+            continue;
+        found = true;
+        SCOPED_TRACE("allocation " + std::to_string(after));
+        EXPECT_EQ(response, UnknownError);
+        EXPECT_TRUE(Slabs().empty());
+        EXPECT_EQ(UndoNames(), std::vector<std::string>{"Delete Element"});
+    }
+    EXPECT_TRUE(found);
 }

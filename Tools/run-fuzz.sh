@@ -5,12 +5,12 @@
 # fixed so that a run on another machine walks the same inputs.
 #   Tools/run-fuzz.sh TARGET [SECONDS] [SEED] [libFuzzer flags...]
 #   TARGET: BridgeFuzz, LibPartLoadFuzz, LibPartBatchFuzz, MetaFuzz, ProjectFuzz,
-#           CompositeFuzz, SlabFuzz, or all (each in turn)
+#           CompositeFuzz, SlabFuzz, FilesFuzz, or all (each in turn)
 #   defaults: 60 seconds, seed 1 (0: random, one seed per worker), e.g.
 #   Tools/run-fuzz.sh LibPartBatchFuzz 1800 0 -jobs=4 -workers=4
 set -euo pipefail
 cd "$(dirname "$0")/.."
-targets=(BridgeFuzz LibPartLoadFuzz LibPartBatchFuzz MetaFuzz ProjectFuzz CompositeFuzz SlabFuzz)
+targets=(BridgeFuzz LibPartLoadFuzz LibPartBatchFuzz MetaFuzz ProjectFuzz CompositeFuzz SlabFuzz FilesFuzz)
 target=${1:?usage: Tools/run-fuzz.sh TARGET [SECONDS] [SEED] [libFuzzer flags...]}
 seconds=${2:-60}
 seed=${3:-1}

@@ -2,7 +2,8 @@
 # Builds the three versions and runs every test. The benchmarks are not built
 # here: Tools/run-bench.sh builds them (and CI's smoke run of them).
 #   Tools/run-tests.sh                 all versions, build/
-#   Tools/run-tests.sh --sanitize 22   one version under ASan and UBSan, build-sanitize/
+#   Tools/run-tests.sh --sanitize 22   one version under ASan and UBSan, build-sanitize/, with
+#                                      another version's deliverable for the refusal test
 # JOBS=N bounds the build's and the tests' parallel jobs (all cores by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,8 +11,10 @@ bash Tools/install-deps.sh
 jobs=${JOBS:-$(nproc)}
 if [ "${1:-}" = "--sanitize" ]; then
     version=${2:-22}
+    other=$([ "$version" = 21 ] && echo 22 || echo 21)
     cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUILLANE_SANITIZE=ON \
-          -DQUILLANE_AC_VERSIONS="$version" -DQUILLANE_BENCHMARKS=OFF >/dev/null
+          -DQUILLANE_AC_VERSIONS="$version" -DQUILLANE_MODULE_ONLY_VERSIONS="$other" \
+          -DQUILLANE_BENCHMARKS=OFF >/dev/null
     cmake --build build-sanitize -j "$jobs"
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -50,9 +50,23 @@ InjectedFault TakeFault(const uint8_t*& data, size_t& size, const char* const* c
         return fault;
     fault.call = calls[(data[0] & 0x1F) % count];
     fault.after = (data[0] >> 5) & 3;
-    ++data;
-    --size;
+    size_t used = 1;
+    if (fault.after == 3 && size >= 3) {
+        fault.after = 3 + (data[1] | (data[2] << 8));
+        used = 3;
+    }
+    data += used;
+    size -= used;
     return fault;
+}
+
+std::string FaultLead(size_t index, int after) {
+    const int code = 0x80 | static_cast<int>(index & 0x1F);
+    if (after < 3)
+        return std::string(1, static_cast<char>(code | (after << 5)));
+    const int rest = after - 3;
+    return {static_cast<char>(code | (3 << 5)), static_cast<char>(rest & 0xFF),
+            static_cast<char>((rest >> 8) & 0xFF)};
 }
 
 void Arm(const InjectedFault& fault) {

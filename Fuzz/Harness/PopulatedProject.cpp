@@ -20,6 +20,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 namespace FuzzSupport {
 
@@ -108,7 +110,7 @@ API_Guid PlaceOn(short story, API_ElemTypeID type, const char* part, const API_G
 
 } // namespace
 
-void ConnectBrowserHost() {
+bool StartAddOnAndBrowserHost() {
     const Sim::ModuleEntries entries = LinkedAddOnEntries();
     std::string error;
     const std::string folder = Sim::Host::Get().MachinePath("Add-Ons/Quillane");
@@ -122,8 +124,27 @@ void ConnectBrowserHost() {
     Check(palette != nullptr && !palette->buttons.empty(), "palette");
     Sim::ClickButton(palette->buttons.front());
     Sim::GetDesktop().RunPending();
-    Check(Sim::GetBrowserHost().Running() && AddOnGlobals().browserWindow != nullptr, "browser host");
+    return Sim::GetBrowserHost().Running() && AddOnGlobals().browserWindow != nullptr;
+}
+
+void ConnectBrowserHost() {
+    Check(StartAddOnAndBrowserHost(), "browser host");
     AddOnGlobals().verboseMode = true;
+}
+
+bool StartHostWithFiles(const std::vector<std::pair<std::string, std::string>>& besideModule) {
+    Sim::Host::Shutdown();
+    ResetAddOnState();
+    Sim::Host::Reset();
+    const std::string folder = Sim::Host::Get().MachinePath("Add-Ons/Quillane");
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    for (const auto& file : besideModule) {
+        std::ofstream out(folder + "/" + file.first, std::ios::binary);
+        out << file.second;
+        Check(out.good(), "file beside the module not written");
+    }
+    return StartAddOnAndBrowserHost();
 }
 
 void StartEmptyHost() {

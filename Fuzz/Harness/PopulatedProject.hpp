@@ -8,6 +8,7 @@
 #include "ACAPinc.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace FuzzSupport {
@@ -29,6 +30,10 @@ PopulatedProject StartPopulatedProject();
 void StartEmptyHost();
 // Starts the add-on in the current host and connects the browser host to it.
 void ConnectBrowserHost();
+// Drops the previous project and the add-on's state, starts a new host with
+// the files (name, content) beside the module, then the add-on, its menu item
+// and its palette button; true when the browser host came up and connected.
+bool StartHostWithFiles(const std::vector<std::pair<std::string, std::string>>& besideModule);
 // Drops the project before the process ends; registered with atexit once a
 // project has been built, so that it runs before the add-on's state is gone.
 void StopProject();
