@@ -173,16 +173,16 @@ void WriteSeeds(const std::string& folder) {
         const char* name;
         std::string body;
     } bodies[] = {
-        {"part", part},
+        {"partfile", part},
         {"part-of-another-name", TestSupport::PartFile("Another", "FB9C1E52-1F44-4C3A-9D1B-2A7E5C0F9A11",
                                                        TestSupport::ObjectSubtype, "object", "")},
-        {"not-a-part", "<html><body>Not found</body></html>"},
+        {"not-a-partfile", "<html><body>Not found</body></html>"},
         {"empty", ""},
         {"cut", part.substr(0, part.size() / 2)},
     };
     for (const auto& body : bodies) {
         for (uint8_t served = 0; served < 6; ++served) {
-            if (served != 0 && std::string(body.name) != "part")
+            if (served != 0 && std::string(body.name) != "partfile")
                 continue;
             for (uint8_t mode : {2, 3})
                 FuzzSupport::WriteSeed(folder,
