@@ -1,0 +1,150 @@
+// The host calls that reading and writing the model must make, made straight
+// from a loop for the fair floors: what any add-on pays the host for the same
+// elements, beside what jsoncpp costs it.
+#ifndef HOSTWORK_HPP
+#define HOSTWORK_HPP
+
+#include "Core/GdlParamMemo.hpp"
+#include "Core/MemoHolder.hpp"
+
+#include "ACAPinc.h"
+#include "BM.hpp"
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace BenchSupport {
+
+// The selected elements' GUIDs in selection order, read as the host gives them.
+inline std::vector<API_Guid> ReadSelection() {
+    std::vector<API_Guid> guids;
+    API_SelectionInfo info = {};
+#if AC_VERSION >= 23
+    GS::Array<API_Neig> neigs;
+    if (ACAPI_Selection_Get(&info, &neigs, true, true, API_InsidePartially) == NoError) {
+        for (const API_Neig& neig : neigs)
+            guids.push_back(neig.guid);
+    }
+#else
+    API_Neig** neigs = nullptr;
+    if (ACAPI_Selection_Get(&info, &neigs, true, true, API_InsidePartially) == NoError && neigs != nullptr) {
+        const Int32 count = BMGetHandleSize(reinterpret_cast<GSConstPtr const*>(neigs)) /
+                            static_cast<Int32>(sizeof(API_Neig));
+        for (Int32 i = 0; i < count; ++i)
+            guids.push_back((*neigs)[i].guid);
+    }
+    BMKillHandle(reinterpret_cast<GSHandle*>(&neigs));
+#endif
+    BMKillHandle(reinterpret_cast<GSHandle*>(&info.marquee.coords));
+    return guids;
+}
+
+// The element's stored user data (the Bim id), read and given back.
+inline void ReadUserData(const API_Elem_Head& head) {
+    API_Elem_Head asked = head;
+    API_ElementUserData data = {};
+    ACAPI_Element_GetUserData(&asked, &data);
+    BMKillHandle(&data.dataHdl);
+}
+
+// The add-on's property group, looked up once by its kind (the project has no
+// other custom group); the add-on keeps its descriptor as long as it runs.
+inline API_PropertyGroup KnownGroup() {
+    API_PropertyGroup known;
+    GS::Array<API_PropertyGroup> groups;
+    ACAPI_Property_GetPropertyGroups(groups);
+    for (const API_PropertyGroup& group : groups) {
+        if (group.groupType == API_PropertyCustomGroupType)
+            known = group;
+    }
+    return known;
+}
+
+// The group asked of the host by its GUID, as each property read and write must.
+inline API_PropertyGroup AskGroup(const API_PropertyGroup& known) {
+    API_PropertyGroup asked = known;
+    ACAPI_Property_GetPropertyGroup(asked);
+    return asked;
+}
+
+// The element's properties of the group: its definitions of the group, then their values.
+inline GS::Array<API_Property> GroupProperties(const API_Guid& element, const API_PropertyGroup& known) {
+    const API_PropertyGroup group = AskGroup(known);
+    GS::Array<API_PropertyDefinition> definitions;
+    ACAPI_Element_GetPropertyDefinitions(element, API_PropertyDefinitionFilter_All, definitions);
+    GS::Array<API_PropertyDefinition> kept;
+    for (const API_PropertyDefinition& definition : definitions) {
+        if (definition.definitionType == API_PropertyCustomDefinitionType &&
+            definition.groupGuid == group.guid)
+            kept.Push(definition);
+    }
+    GS::Array<API_Property> properties;
+    if (!kept.IsEmpty())
+        ACAPI_Element_GetProperties(element, kept, properties);
+    return properties;
+}
+
+// The parent part of each library part, searched once per part in one operation.
+using ParentSearches = std::map<Int32, bool>;
+
+// An element as the exporter must read it: its record, its stored Bim id and
+// meta information, and what its kind keeps beside the record (a wall's
+// openings, a slab's or roof's outline, a placed part's library part, its
+// parent and its parameters).
+inline API_Element ReadElement(const API_Guid& guid, const API_PropertyGroup& group,
+                               ParentSearches& parents) {
+    API_Element element;
+    std::memset(&element, 0, sizeof(element));
+    element.header.guid = guid;
+    ACAPI_Element_Get(&element);
+    // Whether it carries user data, then the data itself.
+    ReadUserData(element.header);
+    ReadUserData(element.header);
+    GroupProperties(guid, group);
+    Int32 libInd = 0;
+    switch (element.header.typeID) {
+    case API_WallID: {
+        MemoHolder memo;
+        ACAPI_Element_GetMemo(guid, &memo.Get(), APIMemoMask_WallWindows | APIMemoMask_WallDoors);
+        return element;
+    }
+    case API_SlabID:
+    case API_RoofID: {
+        MemoHolder memo;
+        ACAPI_Element_GetMemo(guid, &memo.Get(), APIMemoMask_Polygon);
+        return element;
+    }
+    case API_WindowID:
+    case API_DoorID:
+        libInd = element.window.openingBase.libInd;
+        break;
+    case API_ObjectID:
+    case API_LampID:
+        libInd = element.object.libInd;
+        break;
+    default:
+        return element;
+    }
+    API_LibPart part;
+    std::memset(&part, 0, sizeof(part));
+    part.index = libInd;
+    ACAPI_LibPart_Get(&part);
+    MemoHolder memo;
+    ACAPI_Element_GetMemo(guid, &memo.Get(), GdlParamsMemoMask);
+    if (!parents[libInd]) {
+        API_LibPart parent;
+        std::memset(&parent, 0, sizeof(parent));
+        std::memcpy(parent.ownUnID, part.parentUnID, sizeof(parent.ownUnID));
+        ACAPI_LibPart_Search(&parent, false, false);
+        delete parent.location;
+        parents[libInd] = true;
+    }
+    delete part.location;
+    return element;
+}
+
+} // namespace BenchSupport
+
+#endif
