@@ -376,9 +376,10 @@ void MetaSizes(benchmark::internal::Benchmark* benchmark) {
 
 BENCHMARK(BM_SetMeta)->Apply(MetaSizes)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_SetMeta_Floor)->Apply(MetaSizes)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_SetMeta_FairFloor)->Apply(MetaSizes)->Unit(benchmark::kMillisecond)->Complexity();
+// No complexity fit: this library version crashes on one over a skipped run.
+BENCHMARK(BM_SetMeta_FairFloor)->Apply(MetaSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetMeta)->Apply(MetaSizes)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_GetMeta_Floor)->Apply(MetaSizes)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_GetMeta_FairFloor)->Apply(MetaSizes)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_GetMeta_FairFloor)->Apply(MetaSizes)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

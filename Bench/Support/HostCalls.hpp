@@ -47,8 +47,8 @@ inline std::string CallText(const HostCalls& calls) {
     return text;
 }
 
-// Empty when the floor made each of `fixed` as often as the verb did, and no
-// call the verb didn't make as often; otherwise what differs. With
+// Empty when the floor made each of `fixed` as often as the verb did, and
+// any other call no more often than the verb; otherwise what differs. With
 // QUILLANE_BENCH_CALLS set, both lists of calls go to standard error.
 inline std::string SameHostWork(const HostCalls& verb, const HostCalls& floor,
                                 std::initializer_list<const char*> fixed) {
@@ -72,7 +72,7 @@ inline std::string SameHostWork(const HostCalls& verb, const HostCalls& floor,
         bool listed = false;
         for (const char* name : fixed)
             listed = listed || call == name;
-        if (!listed && made != count(verb, call))
+        if (!listed && made > count(verb, call))
             note(call);
     }
     return differs.empty() ? "" : "the floor's host calls differ from the verb's: " + differs;

@@ -49,8 +49,8 @@ inline void ReadUserData(const API_Elem_Head& head) {
     BMKillHandle(&data.dataHdl);
 }
 
-// The add-on's property group, looked up once by its kind (the project has no
-// other custom group); the add-on keeps its descriptor as long as it runs.
+// The add-on's property group as the add-on keeps it between requests: found
+// once by its kind (the project has no other custom group), or none yet.
 inline API_PropertyGroup KnownGroup() {
     API_PropertyGroup known;
     GS::Array<API_PropertyGroup> groups;
@@ -62,16 +62,28 @@ inline API_PropertyGroup KnownGroup() {
     return known;
 }
 
-// The group asked of the host by its GUID, as each property read and write must.
+// The group asked of the host by its GUID, as each property read and write
+// must; one the host doesn't know is looked for among all groups.
 inline API_PropertyGroup AskGroup(const API_PropertyGroup& known) {
     API_PropertyGroup asked = known;
-    ACAPI_Property_GetPropertyGroup(asked);
+    if (ACAPI_Property_GetPropertyGroup(asked) == APIERR_BADID) {
+        asked = known;
+        GS::Array<API_PropertyGroup> groups;
+        ACAPI_Property_GetPropertyGroups(groups);
+        for (const API_PropertyGroup& group : groups) {
+            if (group.groupType == API_PropertyCustomGroupType)
+                asked = group;
+        }
+    }
     return asked;
 }
 
 // The element's properties of the group: its definitions of the group, then their values.
 inline GS::Array<API_Property> GroupProperties(const API_Guid& element, const API_PropertyGroup& known) {
     const API_PropertyGroup group = AskGroup(known);
+    GS::Array<API_Property> properties;
+    if (group.guid == APINULLGuid)
+        return properties;
     GS::Array<API_PropertyDefinition> definitions;
     ACAPI_Element_GetPropertyDefinitions(element, API_PropertyDefinitionFilter_All, definitions);
     GS::Array<API_PropertyDefinition> kept;
@@ -80,7 +92,6 @@ inline GS::Array<API_Property> GroupProperties(const API_Guid& element, const AP
             definition.groupGuid == group.guid)
             kept.Push(definition);
     }
-    GS::Array<API_Property> properties;
     if (!kept.IsEmpty())
         ACAPI_Element_GetProperties(element, kept, properties);
     return properties;
@@ -143,6 +154,22 @@ inline API_Element ReadElement(const API_Guid& guid, const API_PropertyGroup& gr
     }
     delete part.location;
     return element;
+}
+
+// Every supported element of the project read as the exporter must read it:
+// each kind's element list in the exporter's order, each element of it.
+inline size_t ReadWholeModel(const API_PropertyGroup& group) {
+    ParentSearches parents;
+    size_t read = 0;
+    for (API_ElemTypeID type :
+         {API_WallID, API_SlabID, API_RoofID, API_WindowID, API_DoorID, API_ObjectID, API_LampID}) {
+        GS::Array<API_Guid> guids;
+        ACAPI_Element_GetElemList(type, &guids, APIFilt_IsInStructureDisplay, APIVarId_Generic, APINULLGuid);
+        for (const API_Guid& guid : guids)
+            ReadElement(guid, group, parents);
+        read += guids.GetSize();
+    }
+    return read;
 }
 
 } // namespace BenchSupport
