@@ -1,14 +1,22 @@
 // LOAD-PROJECT and UPDATE-PROJECT through the dispatcher on generated
 // projects, beside jsoncpp parsing the same document: the least any import
-// must pay.
+// must pay; and beside the fair floors: the parse with the host calls the
+// verb must make (the creations; the whole-model read and the changes).
+#include "Core/BimUserData.hpp"
+
 #include "Support/GeneratedProject.hpp"
+#include "Support/HostCalls.hpp"
+#include "Support/HostWork.hpp"
 #include "Support/PeakMemory.hpp"
 
 #include <benchmark/benchmark.h>
 #include <json/json.h>
 
+#include <cstring>
 #include <list>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -195,12 +203,122 @@ void RunUpdateFloor(benchmark::State& state, size_t elements, size_t stride) {
     RunParseFloor(state, requests[0], "ElementsToModify", changed);
 }
 
+// The host elements of the request's elements to modify, in the request's order.
+std::vector<API_Guid> ElementsToModify(const std::string& request) {
+    std::map<std::string, API_Guid> byBimId;
+    for (const API_Guid& guid : Sim::GetDatabase().Order()) {
+        API_Elem_Head head = {};
+        head.guid = guid;
+        GS::Guid bimId;
+        if (ReadStoredBimId(head, bimId) == NoError)
+            byBimId[bimId.ToUniString().ToCStr(CC_UTF8).Str()] = guid;
+    }
+    Json::Value document;
+    Json::Reader().parse(request, document, false);
+    std::vector<API_Guid> guids;
+    for (const char* kind : Kinds) {
+        for (const Json::Value& element : document["ElementsToModify"][kind])
+            guids.push_back(byBimId[element["bimId"].asString()]);
+    }
+    return guids;
+}
+
+// One member changed as the update must: the current record read, the field
+// set and marked, a placed part's parameters read, the change asked of the host.
+void ChangeElement(const API_Guid& guid, const std::string& kind, const Json::Value& placement) {
+    API_Element record;
+    std::memset(&record, 0, sizeof(record));
+    record.header.guid = guid;
+    ACAPI_Element_Get(&record);
+    API_Element mask;
+    ACAPI_ELEMENT_MASK_CLEAR(mask);
+    MemoHolder memo;
+    if (kind == "Walls") {
+        record.wall.height = placement["height"].asDouble() * 0.001;
+        ACAPI_ELEMENT_MASK_SET(mask, API_WallType, height);
+    } else if (kind == "Slabs") {
+        record.slab.thickness = placement["thickness"].asDouble() * 0.001;
+        ACAPI_ELEMENT_MASK_SET(mask, API_SlabType, thickness);
+    } else if (kind == "Roofs") {
+        record.roof.shellBase.thickness = placement["thickness"].asDouble() * 0.001;
+        ACAPI_ELEMENT_MASK_SET(mask, API_RoofType, shellBase.thickness);
+    } else if (kind == "Openings") {
+        record.window.openingBase.width = placement["width"].asDouble() * 0.001;
+        ACAPI_ELEMENT_MASK_SET(mask, API_WindowType, openingBase.width);
+        ACAPI_Element_GetMemo(guid, &memo.Get(), APIMemoMask_AddPars);
+    } else {
+        record.object.angle = placement["rotationZ"].asDouble() * 0.017453292519943295;
+        ACAPI_ELEMENT_MASK_SET(mask, API_ObjectType, angle);
+        ACAPI_Element_GetMemo(guid, &memo.Get(), APIMemoMask_AddPars);
+    }
+    ACAPI_Element_Change(&record, &mask, &memo.Get(), 0, true);
+}
+
+// The floor's parse, the whole model read as the update must read it, then
+// each element to modify changed.
+void UpdateFairWork(const std::string& request, const std::vector<API_Guid>& guids,
+                    const API_PropertyGroup& group) {
+    Json::Value document;
+    Json::Reader().parse(request, document, false);
+    // Without stamping ids, one read of each element's user data tells its Bim id.
+    BenchSupport::ReadWholeModel(group, BenchSupport::UserDataReads::ReadOnly);
+    size_t at = 0;
+    for (const char* kind : Kinds) {
+        for (const Json::Value& element : document["ElementsToModify"][kind])
+            ChangeElement(guids[at++], kind, element["placementInfo"]);
+    }
+}
+
+void RunUpdateFairFloor(benchmark::State& state, size_t elements, size_t stride) {
+    std::string requests[2];
+    const size_t changed = UpdateRequests(elements, stride, requests);
+    const std::vector<API_Guid> guids = ElementsToModify(requests[0]);
+    const API_PropertyGroup group = BenchSupport::KnownGroup();
+    std::string response;
+    const BenchSupport::HostCalls verb = BenchSupport::CallsOf([&] { response = Handle(requests[0]); });
+    ForgetOutput();
+    size_t peak = 0;
+    const BenchSupport::HostCalls floor = BenchSupport::CallsOf(
+        [&] { peak = BenchSupport::PeakOf([&] { UpdateFairWork(requests[1], guids, group); }); });
+    // The floor undid the verb's changes, one change call for each.
+    const size_t calls = Sim::GetDatabase().changeCalls.size();
+    std::string error;
+    if (!response.empty() || calls != changed || guids.size() != changed)
+        error = "the floor made " + std::to_string(calls) + " changes of " + std::to_string(changed) +
+                "; UPDATE-PROJECT answered " + response;
+    if (error.empty())
+        error = BenchSupport::SameHostWork(verb, floor,
+                                           {"ACAPI_Element_GetElemList", "ACAPI_Element_Get",
+                                            "ACAPI_Element_GetUserData", "ACAPI_Element_GetMemo",
+                                            "ACAPI_Element_Change", "ACAPI_LibPart_Get"});
+    if (!error.empty()) {
+        state.SkipWithError(error.c_str());
+        Sim::Host::Shutdown();
+        return;
+    }
+    size_t side = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ForgetOutput();
+        state.ResumeTiming();
+        UpdateFairWork(requests[side], guids, group);
+        side = 1 - side;
+    }
+    state.counters["changed"] = static_cast<double>(changed);
+    state.SetComplexityN(state.range(0));
+    BenchSupport::ReportPeak(state, peak);
+    Sim::Host::Shutdown();
+}
+
 // One element changed in a project of N.
 void BM_UpdateProject(benchmark::State& state) {
     RunUpdate(state, static_cast<size_t>(state.range(0)), 0);
 }
 void BM_UpdateProject_Floor(benchmark::State& state) {
     RunUpdateFloor(state, static_cast<size_t>(state.range(0)), 0);
+}
+void BM_UpdateProject_FairFloor(benchmark::State& state) {
+    RunUpdateFairFloor(state, static_cast<size_t>(state.range(0)), 0);
 }
 
 // Every tenth element of a project of N changed: 10^4 elements of 10^5 at the largest size.
@@ -210,12 +328,17 @@ void BM_UpdateProjectTenth(benchmark::State& state) {
 void BM_UpdateProjectTenth_Floor(benchmark::State& state) {
     RunUpdateFloor(state, static_cast<size_t>(state.range(0)), 10);
 }
+void BM_UpdateProjectTenth_FairFloor(benchmark::State& state) {
+    RunUpdateFairFloor(state, static_cast<size_t>(state.range(0)), 10);
+}
 
 } // namespace
 
 BENCHMARK(BM_UpdateProject)->Apply(BenchSupport::ProjectSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpdateProject_Floor)->Apply(BenchSupport::ProjectSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateProject_FairFloor)->Apply(BenchSupport::ProjectSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpdateProjectTenth)->Apply(BenchSupport::ProjectSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpdateProjectTenth_Floor)->Apply(BenchSupport::ProjectSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateProjectTenth_FairFloor)->Apply(BenchSupport::ProjectSizes)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -103,16 +103,19 @@ using ParentSearches = std::map<Int32, bool>;
 // An element as the exporter must read it: its record, its stored Bim id and
 // meta information, and what its kind keeps beside the record (a wall's
 // openings, a slab's or roof's outline, a placed part's library part, its
-// parent and its parameters).
-inline API_Element ReadElement(const API_Guid& guid, const API_PropertyGroup& group,
-                               ParentSearches& parents) {
+// parent and its parameters). Its user data is asked whether it is there,
+// then read (two calls), or read at once where one answer is enough.
+enum class UserDataReads { AskThenRead, ReadOnly };
+
+inline API_Element ReadElement(const API_Guid& guid, const API_PropertyGroup& group, ParentSearches& parents,
+                               UserDataReads reads = UserDataReads::AskThenRead) {
     API_Element element;
     std::memset(&element, 0, sizeof(element));
     element.header.guid = guid;
     ACAPI_Element_Get(&element);
-    // Whether it carries user data, then the data itself.
     ReadUserData(element.header);
-    ReadUserData(element.header);
+    if (reads == UserDataReads::AskThenRead)
+        ReadUserData(element.header);
     GroupProperties(guid, group);
     Int32 libInd = 0;
     switch (element.header.typeID) {
@@ -158,7 +161,8 @@ inline API_Element ReadElement(const API_Guid& guid, const API_PropertyGroup& gr
 
 // Every supported element of the project read as the exporter must read it:
 // each kind's element list in the exporter's order, each element of it.
-inline size_t ReadWholeModel(const API_PropertyGroup& group) {
+inline size_t ReadWholeModel(const API_PropertyGroup& group,
+                             UserDataReads reads = UserDataReads::AskThenRead) {
     ParentSearches parents;
     size_t read = 0;
     for (API_ElemTypeID type :
@@ -166,7 +170,7 @@ inline size_t ReadWholeModel(const API_PropertyGroup& group) {
         GS::Array<API_Guid> guids;
         ACAPI_Element_GetElemList(type, &guids, APIFilt_IsInStructureDisplay, APIVarId_Generic, APINULLGuid);
         for (const API_Guid& guid : guids)
-            ReadElement(guid, group, parents);
+            ReadElement(guid, group, parents, reads);
         read += guids.GetSize();
     }
     return read;
