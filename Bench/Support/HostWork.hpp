@@ -17,27 +17,34 @@
 
 namespace BenchSupport {
 
-// The selected elements' GUIDs in selection order, read as the host gives them.
-inline std::vector<API_Guid> ReadSelection() {
-    std::vector<API_Guid> guids;
+// The selection's items in selection order, read as the host gives them.
+inline std::vector<API_Neig> ReadSelectionItems() {
+    std::vector<API_Neig> items;
     API_SelectionInfo info = {};
 #if AC_VERSION >= 23
     GS::Array<API_Neig> neigs;
     if (ACAPI_Selection_Get(&info, &neigs, true, true, API_InsidePartially) == NoError) {
         for (const API_Neig& neig : neigs)
-            guids.push_back(neig.guid);
+            items.push_back(neig);
     }
 #else
     API_Neig** neigs = nullptr;
     if (ACAPI_Selection_Get(&info, &neigs, true, true, API_InsidePartially) == NoError && neigs != nullptr) {
         const Int32 count = BMGetHandleSize(reinterpret_cast<GSConstPtr const*>(neigs)) /
                             static_cast<Int32>(sizeof(API_Neig));
-        for (Int32 i = 0; i < count; ++i)
-            guids.push_back((*neigs)[i].guid);
+        items.assign(*neigs, *neigs + count);
     }
     BMKillHandle(reinterpret_cast<GSHandle*>(&neigs));
 #endif
     BMKillHandle(reinterpret_cast<GSHandle*>(&info.marquee.coords));
+    return items;
+}
+
+// The selected elements' GUIDs in selection order.
+inline std::vector<API_Guid> ReadSelection() {
+    std::vector<API_Guid> guids;
+    for (const API_Neig& item : ReadSelectionItems())
+        guids.push_back(item.guid);
     return guids;
 }
 
