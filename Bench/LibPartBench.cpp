@@ -132,6 +132,93 @@ BENCHMARK(BM_GetSelection_Floor)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 
+// GET-ALL's host reads: each listed type's elements, each one's record and parameters.
+void ReadAllPlacedParts() {
+    for (API_ElemTypeID type : {API_DoorID, API_WindowID, API_ObjectID}) {
+        GS::Array<API_Guid> guids;
+        ACAPI_Element_GetElemList(type, &guids, APIFilt_IsInStructureDisplay, APIVarId_Generic, APINULLGuid);
+        for (const API_Guid& guid : guids) {
+            API_Element element = {};
+            element.header.guid = guid;
+            ACAPI_Element_Get(&element);
+            MemoHolder memo;
+            ACAPI_Element_GetMemo(guid, &memo.Get(), GdlParamsMemoMask);
+        }
+    }
+}
+
+// GET-SELECTION's host reads: the selection with each item's type, each
+// placed part's record, its library part (where its file lies) and parameters.
+void ReadSelectedPlacedParts() {
+    const std::string& folder = AddOnGlobals().downloadFolderPath;
+    for (const API_Neig& item : BenchSupport::ReadSelectionItems()) {
+        API_NeigID neigID = item.neigID;
+        API_ElemTypeID type = API_ZombieElemID;
+        ACAPI_Goodies(APIAny_NeigIDToElemTypeID, &neigID, &type);
+        if (type != API_WindowID && type != API_DoorID && type != API_ObjectID)
+            continue;
+        API_Element element = {};
+        element.header.guid = item.guid;
+        ACAPI_Element_Get(&element);
+        API_LibPart part = {};
+        part.index = type == API_ObjectID ? element.object.libInd : element.window.openingBase.libInd;
+        ACAPI_LibPart_Get(&part);
+        const bool inFolder =
+            part.location != nullptr && part.location->NativePath().find(folder) != std::string::npos;
+        delete part.location;
+        if (!inFolder)
+            continue;
+        MemoHolder memo;
+        ACAPI_Element_GetMemo(item.guid, &memo.Get(), GdlParamsMemoMask);
+    }
+}
+
+// A listing's fair floor: its host reads, then the floor's building and
+// writing of the same tree; checked once against the verb's reply and calls.
+void FairListingFloor(benchmark::State& state, const char* request, void (*reads)(),
+                      Json::Value (*tree)(const PlacedPartsProject&), const PlacedPartsProject& project) {
+    std::string response;
+    const BenchSupport::HostCalls verb = BenchSupport::CallsOf([&] { Serve(request, response); });
+    std::string text;
+    size_t peak = 0;
+    const BenchSupport::HostCalls floor = BenchSupport::CallsOf([&] {
+        peak = PeakOf([&] {
+            reads();
+            text = WriteListingJson(tree(project));
+        });
+    });
+    const std::string error =
+        text != response
+            ? "the floor's listing differs from the verb's"
+            : BenchSupport::SameHostWork(verb, floor, {"ACAPI_Element_Get", "ACAPI_Element_GetMemo"});
+    if (!error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        reads();
+        text = WriteListingJson(tree(project));
+        benchmark::DoNotOptimize(text.data());
+    }
+    Finish(state, text.size(), peak);
+}
+
+void BM_GetAll_FairFloor(benchmark::State& state) {
+    const PlacedPartsProject project = Project(state, PartOrigin::ProjectLibrary);
+    FairListingFloor(state, R"({"verb":"GET-ALL"})", ReadAllPlacedParts, GetAllReplyTree, project);
+    Sim::Host::Shutdown();
+}
+BENCHMARK(BM_GetAll_FairFloor)->Apply(BenchSupport::ProjectSizes)->Unit(benchmark::kMillisecond);
+
+void BM_GetSelection_FairFloor(benchmark::State& state) {
+    const PlacedPartsProject project = Project(state, PartOrigin::DownloadFolder);
+    SelectAllPlacedParts(project);
+    FairListingFloor(state, R"({"verb":"GET-SELECTION"})", ReadSelectedPlacedParts, GetSelectionReplyTree,
+                     project);
+    Sim::Host::Shutdown();
+}
+BENCHMARK(BM_GetSelection_FairFloor)->Apply(BenchSupport::ProjectSizes)->Unit(benchmark::kMillisecond);
+
 // One entry on a text parameter that every element has: every element is compared and listed.
 void BM_GetAllFiltered(benchmark::State& state) {
     const PlacedPartsProject project = Project(state, PartOrigin::ProjectLibrary);
