@@ -190,6 +190,13 @@ void ResetAndWrite(const API_Guid& element, const Json::Value& items, const API_
     }
 }
 
+// Where one value is written: its own call, or a list of one in the 21 build.
+#if AC_VERSION >= 22
+const char* const OneValueWrite = "ACAPI_Element_SetProperty";
+#else
+const char* const OneValueWrite = "ACAPI_Element_SetProperties";
+#endif
+
 // The floor's parse, the selection, each selected element's reads, then its
 // properties reset and the request's values written, in the verb's order.
 void SetMetaFairWork(const std::string& request, const API_PropertyGroup& known) {
@@ -218,7 +225,7 @@ void BM_SetMeta_FairFloor(benchmark::State& state) {
             verb, floor,
             {"ACAPI_Selection_Get", "ACAPI_Element_GetHeader", "ACAPI_Element_Get",
              "ACAPI_Element_GetUserData", "ACAPI_Element_GetMemo", "ACAPI_Element_GetPropertyDefinitions",
-             "ACAPI_Element_GetProperties", "ACAPI_Element_SetProperties", "ACAPI_Element_SetProperty"});
+             "ACAPI_Element_GetProperties", "ACAPI_Element_SetProperties", OneValueWrite});
     if (!error.empty()) {
         state.SkipWithError(error.c_str());
         Sim::Host::Shutdown();

@@ -10,9 +10,10 @@
 #include "ACAPinc.h"
 #include "BM.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
-#include <memory>
+#include <string>
 #include <vector>
 
 namespace BenchSupport {
@@ -155,9 +156,13 @@ inline API_Element ReadElement(const API_Guid& guid, const API_PropertyGroup& gr
     MemoHolder memo;
     ACAPI_Element_GetMemo(guid, &memo.Get(), GdlParamsMemoMask);
     if (!parents[libInd]) {
+        // The parent is searched by its main GUID with the null revision.
+        const std::string head(part.parentUnID, strnlen(part.parentUnID, 38));
+        const std::string key = "{" + GS::Guid(head.c_str()).ToUniString().ToCStr(CC_Default).Str() +
+                                "}-{00000000-0000-0000-0000-000000000000}";
         API_LibPart parent;
         std::memset(&parent, 0, sizeof(parent));
-        std::memcpy(parent.ownUnID, part.parentUnID, sizeof(parent.ownUnID));
+        std::memcpy(parent.ownUnID, key.c_str(), std::min(key.size(), sizeof(parent.ownUnID) - 1));
         ACAPI_LibPart_Search(&parent, false, false);
         delete parent.location;
         parents[libInd] = true;
