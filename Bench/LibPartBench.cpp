@@ -2,7 +2,8 @@
 // windows and objects, each beside its floor in the same run: jsoncpp
 // building the same reply tree from values at hand and writing it (GET-ALL,
 // GET-SELECTION), or parsing the same request (batch UPDATE, whose part file
-// lies in the download folder already, so no item goes to the network).
+// lies in the download folder already, so no item goes to the network); and
+// beside the fair floors: that share with the verb's host calls made straight.
 #include "Core/AddOnState.hpp"
 #include "Json/JsonGdlParameter.hpp"
 #include "Json/JsonReaders.hpp"
@@ -13,8 +14,11 @@
 #include "Stavnik/RequestDispatcher.hpp"
 
 #include "BenchHost.hpp"
+#include "Support/HostCalls.hpp"
+#include "Support/HostWork.hpp"
 #include "Support/PeakMemory.hpp"
 #include "Support/PlacedPartsProject.hpp"
+#include "Folder.hpp"
 #include "SimLibraries.hpp"
 #include "SimOutput.hpp"
 #include "SimUndo.hpp"
@@ -22,8 +26,10 @@
 #include <benchmark/benchmark.h>
 #include <json/json.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -126,6 +132,93 @@ BENCHMARK(BM_GetSelection_Floor)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 
+// GET-ALL's host reads: each listed type's elements, each one's record and parameters.
+void ReadAllPlacedParts() {
+    for (API_ElemTypeID type : {API_DoorID, API_WindowID, API_ObjectID}) {
+        GS::Array<API_Guid> guids;
+        ACAPI_Element_GetElemList(type, &guids, APIFilt_IsInStructureDisplay, APIVarId_Generic, APINULLGuid);
+        for (const API_Guid& guid : guids) {
+            API_Element element = {};
+            element.header.guid = guid;
+            ACAPI_Element_Get(&element);
+            MemoHolder memo;
+            ACAPI_Element_GetMemo(guid, &memo.Get(), GdlParamsMemoMask);
+        }
+    }
+}
+
+// GET-SELECTION's host reads: the selection with each item's type, each
+// placed part's record, its library part (where its file lies) and parameters.
+void ReadSelectedPlacedParts() {
+    const std::string& folder = AddOnGlobals().downloadFolderPath;
+    for (const API_Neig& item : BenchSupport::ReadSelectionItems()) {
+        API_NeigID neigID = item.neigID;
+        API_ElemTypeID type = API_ZombieElemID;
+        ACAPI_Goodies(APIAny_NeigIDToElemTypeID, &neigID, &type);
+        if (type != API_WindowID && type != API_DoorID && type != API_ObjectID)
+            continue;
+        API_Element element = {};
+        element.header.guid = item.guid;
+        ACAPI_Element_Get(&element);
+        API_LibPart part = {};
+        part.index = type == API_ObjectID ? element.object.libInd : element.window.openingBase.libInd;
+        ACAPI_LibPart_Get(&part);
+        const bool inFolder =
+            part.location != nullptr && part.location->NativePath().find(folder) != std::string::npos;
+        delete part.location;
+        if (!inFolder)
+            continue;
+        MemoHolder memo;
+        ACAPI_Element_GetMemo(item.guid, &memo.Get(), GdlParamsMemoMask);
+    }
+}
+
+// A listing's fair floor: its host reads, then the floor's building and
+// writing of the same tree; checked once against the verb's reply and calls.
+void FairListingFloor(benchmark::State& state, const char* request, void (*reads)(),
+                      Json::Value (*tree)(const PlacedPartsProject&), const PlacedPartsProject& project) {
+    std::string response;
+    const BenchSupport::HostCalls verb = BenchSupport::CallsOf([&] { Serve(request, response); });
+    std::string text;
+    size_t peak = 0;
+    const BenchSupport::HostCalls floor = BenchSupport::CallsOf([&] {
+        peak = PeakOf([&] {
+            reads();
+            text = WriteListingJson(tree(project));
+        });
+    });
+    const std::string error =
+        text != response
+            ? "the floor's listing differs from the verb's"
+            : BenchSupport::SameHostWork(verb, floor, {"ACAPI_Element_Get", "ACAPI_Element_GetMemo"});
+    if (!error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        reads();
+        text = WriteListingJson(tree(project));
+        benchmark::DoNotOptimize(text.data());
+    }
+    Finish(state, text.size(), peak);
+}
+
+void BM_GetAll_FairFloor(benchmark::State& state) {
+    const PlacedPartsProject project = Project(state, PartOrigin::ProjectLibrary);
+    FairListingFloor(state, R"({"verb":"GET-ALL"})", ReadAllPlacedParts, GetAllReplyTree, project);
+    Sim::Host::Shutdown();
+}
+BENCHMARK(BM_GetAll_FairFloor)->Apply(BenchSupport::ProjectSizes)->Unit(benchmark::kMillisecond);
+
+void BM_GetSelection_FairFloor(benchmark::State& state) {
+    const PlacedPartsProject project = Project(state, PartOrigin::DownloadFolder);
+    SelectAllPlacedParts(project);
+    FairListingFloor(state, R"({"verb":"GET-SELECTION"})", ReadSelectedPlacedParts, GetSelectionReplyTree,
+                     project);
+    Sim::Host::Shutdown();
+}
+BENCHMARK(BM_GetSelection_FairFloor)->Apply(BenchSupport::ProjectSizes)->Unit(benchmark::kMillisecond);
+
 // One entry on a text parameter that every element has: every element is compared and listed.
 void BM_GetAllFiltered(benchmark::State& state) {
     const PlacedPartsProject project = Project(state, PartOrigin::ProjectLibrary);
@@ -214,6 +307,117 @@ BENCHMARK(BM_BatchUpdate_Floor)
     ->Apply(BenchSupport::ProjectSizes)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
+
+// One item's part file found in the download folder, the folder found among
+// the project's libraries and the libraries reloaded, as each item must.
+void ReloadForItem(const IO::Location& folder, const GS::UniString& fileName) {
+    IO::Folder(folder).Contains(fileName);
+    GS::Array<API_LibraryInfo> libraries;
+    ACAPI_Environment(APIEnv_GetLibrariesID, &libraries);
+    bool known = false;
+    for (const API_LibraryInfo& library : libraries)
+        known = known || library.location == folder;
+    if (known)
+        ACAPI_Automate(APIDo_ReloadLibrariesID);
+}
+
+// One item's change: its part searched by name, the element read, its part
+// and its parameters set, the change in an undoable step of its own.
+void ChangeForItem(const Json::Value& item, const GS::UniString& undoName) {
+    API_LibPart part;
+    std::memset(&part, 0, sizeof(part));
+    const GS::UniString name(item["plainIntelligentObject"]["elementname"].asCString(), CC_UTF8);
+    std::copy_n(name.ToUStr(), name.GetLength(), part.docu_UName);
+    ACAPI_LibPart_Search(&part, false);
+    delete part.location;
+    API_Element element = {};
+    element.header.guid = GSGuid2APIGuid(GS::Guid(item["archicadId"].asCString()));
+    ACAPI_Element_Get(&element);
+    API_Element mask;
+    ACAPI_ELEMENT_MASK_CLEAR(mask);
+    if (element.header.typeID == API_ObjectID) {
+        element.object.libInd = part.index;
+        ACAPI_ELEMENT_MASK_SET(mask, API_ObjectType, libInd);
+    } else if (element.header.typeID == API_DoorID || element.header.typeID == API_WindowID) {
+        element.window.openingBase.libInd = part.index;
+        ACAPI_ELEMENT_MASK_SET(mask, API_WindowType, openingBase.libInd);
+    }
+    MemoHolder memo;
+    ACAPI_Element_GetMemo(element.header.guid, &memo.Get(), GdlParamsMemoMask);
+    const Int32 count = memo->params == nullptr
+                            ? 0
+                            : BMGetHandleSize(reinterpret_cast<GSConstPtr const*>(memo->params)) /
+                                  static_cast<Int32>(sizeof(API_AddParType));
+    for (const Json::Value& value : item["attributeList"]) {
+        for (Int32 i = 0; i < count; ++i) {
+            API_AddParType& param = (*memo->params)[i];
+            if (param.typeMod != API_ParSimple || value["id"].asString() != param.name)
+                continue;
+            if (param.typeID == APIParT_CString) {
+                const GS::UniString text(value["value"].asCString(), CC_UTF8);
+                const size_t length = std::min<size_t>(text.GetLength(), API_UAddParStrLen - 1);
+                std::copy_n(text.ToUStr(), length, param.value.uStr);
+                param.value.uStr[length] = 0;
+            } else {
+                param.value.real = value["value"].asDouble();
+            }
+            break;
+        }
+    }
+    ACAPI_CallUndoableCommand(undoName, [&]() -> GSErrCode {
+        return ACAPI_Element_Change(&element, &mask, &memo.Get(), APIMemoMask_AddPars, true);
+    });
+}
+
+// The floor's parse, then for each item the reload and the change.
+void BatchUpdateFairWork(const std::string& request, const IO::Location& folder,
+                         const GS::UniString& undoName) {
+    Json::Value items;
+    Json::Reader().parse(request, items, false);
+    for (const Json::Value& item : items) {
+        const std::string url = item["plainIntelligentObject"]["url"].asString();
+        ReloadForItem(folder, GS::UniString(url.substr(url.rfind('/') + 1).c_str(), CC_UTF8));
+        ChangeForItem(item, undoName);
+    }
+}
+
+void BM_BatchUpdate_FairFloor(benchmark::State& state) {
+    const PlacedPartsProject project = Project(state, PartOrigin::ProjectLibrary);
+    const std::string request = WriteListingJson(BatchUpdateItems(project, BatchItems));
+    const IO::Location folder(GS::UniString(AddOnGlobals().downloadFolderPath.c_str(), CC_UTF8));
+    GS::UniString undoName;
+    ACAPI_Resource_GetLocUStr(undoName, 32530, 5, ACAPI_GetOwnResModule());
+    std::string response;
+    const BenchSupport::HostCalls verb = BenchSupport::CallsOf([&] { Serve(request, response); });
+    ForgetHistory();
+    size_t peak = 0;
+    const BenchSupport::HostCalls floor = BenchSupport::CallsOf(
+        [&] { peak = PeakOf([&] { BatchUpdateFairWork(request, folder, undoName); }); });
+    // Each item is one undo step of the verb's name, one change each.
+    std::string error =
+        response == "{\"status\":\"OK\"}" && Sim::GetUndo().steps.size() == BatchItems
+            ? BenchSupport::SameHostWork(verb, floor,
+                                         {"GLIB", "RLIB", "ACAPI_LibPart_Search", "ACAPI_Element_Get",
+                                          "ACAPI_Element_GetMemo", "ACAPI_CallUndoableCommand",
+                                          "ACAPI_Element_Change"})
+            : "the batch answered " + response.substr(0, 200) + " or the floor made " +
+                  std::to_string(Sim::GetUndo().steps.size()) + " undo steps";
+    if (!error.empty()) {
+        state.SkipWithError(error.c_str());
+        Sim::Host::Shutdown();
+        return;
+    }
+    for (auto _ : state) {
+        BatchUpdateFairWork(request, folder, undoName);
+        state.PauseTiming();
+        ForgetHistory();
+        state.ResumeTiming();
+    }
+    PerItemCounters(state, BatchItems);
+    Finish(state, request.size(), peak);
+    Sim::Host::Shutdown();
+}
+BENCHMARK(BM_BatchUpdate_FairFloor)->Apply(BenchSupport::ProjectSizes)->Unit(benchmark::kMillisecond);
 
 // What each item spends on making the download folder's part known: the
 // existing file found, then the libraries reloaded.

@@ -1,10 +1,13 @@
 // GET-PROJECT through the dispatcher on generated projects, beside jsoncpp
-// building and writing the same document: the least any export must pay.
+// building and writing the same document: the least any export must pay;
+// and beside that the fair floor: the same with the host reads of every element.
 #include "Core/AddOnState.hpp"
 #include "Library/LibraryDownload.hpp"
 #include "Stavnik/RequestDispatcher.hpp"
 
 #include "BenchHost.hpp"
+#include "Support/HostCalls.hpp"
+#include "Support/HostWork.hpp"
 #include "Support/JsonRebuild.hpp"
 #include "Support/PeakMemory.hpp"
 #include "SimFixtureProject.hpp"
@@ -115,6 +118,50 @@ BENCHMARK(BM_GetProject_Floor)
     ->Apply(BenchSupport::ProjectSizes)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
+
+// Every element read from the host as the export must, then the floor's document.
+std::string ReadAndWrite(const Json::Value& source, const API_PropertyGroup& group) {
+    BenchSupport::ReadWholeModel(group);
+    return BuildAndWrite(source);
+}
+
+void BM_GetProject_FairFloor(benchmark::State& state) {
+    const size_t elements = static_cast<size_t>(state.range(0));
+    BuildProject(elements);
+    GetProject();
+    ForgetOutput();
+    std::string response;
+    const BenchSupport::HostCalls verb = BenchSupport::CallsOf([&] { response = GetProject(); });
+    Json::Value source;
+    Json::Reader().parse(response, source, false);
+    const API_PropertyGroup group = BenchSupport::KnownGroup();
+    std::string text;
+    size_t peak = 0;
+    const BenchSupport::HostCalls floor = BenchSupport::CallsOf(
+        [&] { peak = BenchSupport::PeakOf([&] { text = ReadAndWrite(source, group); }); });
+    std::string error = text == response ? "" : "the floor's document differs from GET-PROJECT's";
+    if (error.empty())
+        error = BenchSupport::SameHostWork(verb, floor,
+                                           {"ACAPI_Element_GetElemList", "ACAPI_Element_Get",
+                                            "ACAPI_Element_GetUserData", "ACAPI_Element_GetMemo",
+                                            "ACAPI_Property_GetPropertyGroup", "ACAPI_LibPart_Get"});
+    if (!error.empty()) {
+        state.SkipWithError(error.c_str());
+        Sim::Host::Shutdown();
+        return;
+    }
+    for (auto _ : state) {
+        text = ReadAndWrite(source, group);
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.counters["exported"] = static_cast<double>(ElementCount(source));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+    state.SetComplexityN(static_cast<int64_t>(elements));
+    BenchSupport::ReportPeak(state, peak);
+    Sim::Host::Shutdown();
+}
+// No complexity fit: this library version crashes on one over a skipped run.
+BENCHMARK(BM_GetProject_FairFloor)->Apply(BenchSupport::ProjectSizes)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

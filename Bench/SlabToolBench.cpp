@@ -1,9 +1,14 @@
 // REPLACE-SLAB through the dispatcher: a slab of a long outline captured by
 // GET-SELECTED-SLAB and replaced by its two halves, beside jsoncpp parsing the
-// same request: the least any add-on must pay.
+// same request: the least any add-on must pay; and beside the fair floor:
+// the parse with the host calls the replacement must make.
+#include "Core/MemoHolder.hpp"
+
 #include "Support/GeneratedProject.hpp"
+#include "Support/HostCalls.hpp"
 #include "Support/PeakMemory.hpp"
 
+#include "BM.hpp"
 #include "SimAttributes.hpp"
 #include "SimSelection.hpp"
 
@@ -187,6 +192,102 @@ void BM_ReplaceSlab_Floor(benchmark::State& state) {
     BenchSupport::ReportPeak(state, peak);
 }
 
+template <class T> T** NewItems(size_t count) {
+    return reinterpret_cast<T**>(BMAllocateHandle(static_cast<Int32>(count * sizeof(T)), ALLOCATE_CLEAR, 0));
+}
+
+// One replacement placed as it must be: the slab tool's defaults, the
+// composite, the outline in memo handles, the creation in its undoable step.
+// (The slab was not moved since the capture: its motion changes no point.)
+void PlaceReplacement(const Json::Value& replacement) {
+    API_Element element;
+    std::memset(&element, 0, sizeof(element));
+    element.header.typeID = API_SlabID;
+    ACAPI_Element_GetDefaults(&element, nullptr);
+    element.slab.modelElemStructureType = API_CompositeStructure;
+    element.slab.composite = replacement["CompositeIndex"].asInt();
+    const Json::Value& profile = replacement["Profile"];
+    const size_t n = profile.size();
+    MemoHolder memo;
+    memo->coords = NewItems<API_Coord>(n + 2);
+    memo->pends = NewItems<Int32>(2);
+    memo->parcs = NewItems<API_PolyArc>(0);
+    for (Json::ArrayIndex i = 0; i < n; ++i)
+        (*memo->coords)[i + 1] = {profile[i]["p"]["X"].asDouble() / 1000.0,
+                                  profile[i]["p"]["Y"].asDouble() / 1000.0};
+    (*memo->coords)[n + 1] = (*memo->coords)[1];
+    (*memo->pends)[1] = static_cast<Int32>(n + 1);
+    element.slab.poly.nCoords = static_cast<Int32>(n + 1);
+    element.slab.poly.nSubPolys = 1;
+    ACAPI_CallUndoableCommand("Place Slab", [&]() { return ACAPI_Element_Create(&element, &memo.Get()); });
+}
+
+// The floor's parse, the slab and its outline read, its deletion in an
+// undoable step, then each replacement placed.
+void ReplaceFairWork(const std::string& request) {
+    Json::Value document;
+    Json::Reader().parse(request, document, false);
+    API_Element slab;
+    std::memset(&slab, 0, sizeof(slab));
+    slab.header.guid = GSGuid2APIGuid(GS::Guid(document["SelectedSlab"]["UniqeId"].asCString()));
+    ACAPI_Element_Get(&slab);
+    {
+        MemoHolder memo;
+        ACAPI_Element_GetMemo(slab.header.guid, &memo.Get(), 9);
+    }
+    ACAPI_CallUndoableCommand("Delete Element", [&]() {
+#if AC_VERSION >= 23
+        GS::Array<API_Guid> guids;
+        guids.Push(slab.header.guid);
+        return ACAPI_Element_Delete(guids);
+#else
+        GSHandle heads = BMAllocateHandle(sizeof(API_Elem_Head), ALLOCATE_CLEAR, 0);
+        reinterpret_cast<API_Elem_Head*>(*heads)->guid = slab.header.guid;
+        const GSErrCode err = ACAPI_Element_Delete(reinterpret_cast<API_Elem_Head**>(heads), 1);
+        BMKillHandle(&heads);
+        return err;
+#endif
+    });
+    for (const Json::Value& replacement : document["ReplacementStructs"])
+        PlaceReplacement(replacement);
+}
+
+void BM_ReplaceSlab_FairFloor(benchmark::State& state) {
+    Scene scene = BuildScene(static_cast<size_t>(state.range(0)));
+    std::string response;
+    const BenchSupport::HostCalls verb = BenchSupport::CallsOf([&] { response = Handle(scene.request); });
+    if (scene.error.empty() && (!response.empty() || !Replaced(scene)))
+        scene.error = "REPLACE-SLAB answered \"" + response + "\" or placed other slabs";
+    PutBack(scene);
+    size_t peak = 0;
+    const BenchSupport::HostCalls floor =
+        BenchSupport::CallsOf([&] { peak = BenchSupport::PeakOf([&] { ReplaceFairWork(scene.request); }); });
+    // The floor's slabs are the verb's: the two halves with every vertex.
+    if (scene.error.empty() && !Replaced(scene))
+        scene.error = "the floor placed other slabs";
+    if (scene.error.empty())
+        scene.error = BenchSupport::SameHostWork(verb, floor,
+                                                 {"ACAPI_Element_Get", "ACAPI_Element_GetMemo",
+                                                  "ACAPI_CallUndoableCommand", "ACAPI_Element_Delete",
+                                                  "ACAPI_Element_GetDefaults", "ACAPI_Element_Create"});
+    if (!scene.error.empty()) {
+        state.SkipWithError(scene.error.c_str());
+        Sim::Host::Shutdown();
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        PutBack(scene);
+        state.ResumeTiming();
+        ReplaceFairWork(scene.request);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(scene.request.size()));
+    state.SetComplexityN(state.range(0));
+    BenchSupport::ReportPeak(state, peak);
+    Sim::Host::Shutdown();
+}
+
 void OutlineSizes(benchmark::internal::Benchmark* benchmark) {
     BenchSupport::Sizes(benchmark, {1000, 10000});
 }
@@ -195,5 +296,6 @@ void OutlineSizes(benchmark::internal::Benchmark* benchmark) {
 
 BENCHMARK(BM_ReplaceSlab)->Apply(OutlineSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReplaceSlab_Floor)->Apply(OutlineSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplaceSlab_FairFloor)->Apply(OutlineSizes)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

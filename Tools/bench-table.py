@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Prints the table of benchmark results that have a floor beside them (CPU times).
 
-Reads Google Benchmark JSON files. A benchmark X/N pairs with X_Floor/N (and
-with X_Copy/N, a plain memory copy); the exponent is the growth of X's time
-between its two largest sizes; peak memory is the "peak_MiB" counter, and
+Reads Google Benchmark JSON files. A benchmark X/N pairs with X_Floor/N, the
+jsoncpp floor (and with X_Copy/N, a plain memory copy), and with X_FairFloor/N,
+the fair floor: the jsoncpp floor plus the host calls the verb must make. The
+table gives X's ratio to each; an exponent is the growth of a time between its
+two largest sizes (X's, and each floor's own); peak memory is the "peak_MiB" counter, and
 "kept_MiB" what the host still holds after a call that changes the project
 (its new elements, undo steps and report lines are in the peak too).
 """
@@ -53,33 +55,50 @@ def mib(value):
     return "-" if value is None else "%.1f" % value
 
 
+def exponent_of(runs, name, size):
+    """The growth of name's time from the size below `size` to it, when `size` is its largest."""
+    sizes = sorted(s for (n, s) in runs if n == name)
+    if size not in sizes:
+        return "-"
+    at = sizes.index(size)
+    if at == 0 or at != len(sizes) - 1:
+        return "-"
+    before, now = runs[(name, sizes[at - 1])]["ms"], runs[(name, size)]["ms"]
+    if before <= 0 or now <= 0:
+        return "-"
+    return "%.2f" % (math.log(now / before) / math.log(size / sizes[at - 1]))
+
+
+def ratio(run, floor):
+    return "%.2f" % (run["ms"] / floor["ms"]) if floor is not None and floor["ms"] > 0 else "-"
+
+
 def main(paths):
     runs = load(paths)
     rows = []
     for (name, size), run in sorted(runs.items()):
+        fair = runs.get((name + "_FairFloor", size))
         for suffix, what in (("_Floor", "jsoncpp"), ("_Copy", "memory copy")):
             floor = runs.get((name + suffix, size))
             if floor is None:
                 continue
-            sizes = sorted(s for (n, s) in runs if n == name)
-            exponent = "-"
-            at = sizes.index(size)
-            if at > 0 and at == len(sizes) - 1:
-                before = runs[(name, sizes[at - 1])]["ms"]
-                if before > 0 and run["ms"] > 0:
-                    exponent = "%.2f" % (math.log(run["ms"] / before) / math.log(size / sizes[at - 1]))
             peak_ratio = "-"
             if run["peak"] is not None and floor["peak"]:
                 peak_ratio = "%.2f" % (run["peak"] / floor["peak"])
+            with_fair = suffix == "_Floor" and fair is not None
             rows.append([
                 name.replace("BM_", ""), size_text(size), "%.2f" % run["ms"], "%.2f" % floor["ms"], what,
-                "%.2f" % (run["ms"] / floor["ms"]) if floor["ms"] > 0 else "-", exponent,
+                ratio(run, floor), "%.2f" % fair["ms"] if with_fair else "-",
+                ratio(run, fair) if with_fair else "-",
+                exponent_of(runs, name, size), exponent_of(runs, name + suffix, size),
+                exponent_of(runs, name + "_FairFloor", size) if with_fair else "-",
                 mib(run["peak"]), mib(floor["peak"]) if suffix == "_Floor" else "-",
                 peak_ratio if suffix == "_Floor" else "-",
                 mib(run["kept"]),
-                run["error"] or floor["error"] or ""])
-    header = ["verb", "size", "CPU ms", "floor CPU ms", "floor", "ratio", "exponent", "peak MiB",
-              "floor peak MiB", "peak ratio", "host kept MiB", "error"]
+                run["error"] or floor["error"] or (fair["error"] if with_fair else None) or ""])
+    header = ["verb", "size", "CPU ms", "floor CPU ms", "floor", "ratio", "fair floor CPU ms", "fair ratio",
+              "exponent", "floor exponent", "fair floor exponent", "peak MiB", "floor peak MiB", "peak ratio",
+              "host kept MiB", "error"]
     if not any(row[-1] for row in rows):
         header.pop()
         rows = [row[:-1] for row in rows]

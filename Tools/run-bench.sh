@@ -2,7 +2,9 @@
 # Builds the benchmarks in Release (build-bench/, ARCHICAD 22) and prints one
 # table: every benchmark X that has a floor X_Floor measured in the same run,
 # with the ratio, the growth exponent between its two largest sizes and the
-# peak memory beside the floor's. X_Copy is a memory copy of the same bytes.
+# peak memory beside the floor's; beside it the fair floor X_FairFloor (the
+# floor plus the verb's host calls) with its ratio and exponent. X_Copy is a
+# memory copy of the same bytes.
 #   Tools/run-bench.sh            the whole run; the table goes to standard output
 #   Tools/run-bench.sh --smoke    every benchmark once at its smallest size, built in build/
 #                                 beside what Tools/run-tests.sh built there: a check, not a timing
