@@ -42,7 +42,9 @@ for run in $(seq 1 "${REPEAT:-1}"); do
     mkdir -p "$out"
     for program in build-bench/bin/*Bench_${version}; do
         name=$(basename "$program")
-        [ -n "$("$program" --benchmark_list_tests --benchmark_filter="$filter" 2>/dev/null)" ] || continue
+        # Only the programs with floors make the table.
+        listed=$("$program" --benchmark_list_tests --benchmark_filter="$filter" 2>/dev/null || true)
+        [[ "$listed" == *_Floor* ]] || continue
         echo "run $run: $name" >&2
         # Five runs of each, interleaved at random with the others (a verb and its floors
         # see the same load of the machine); the table gives their median and spread.
