@@ -151,15 +151,16 @@ GSErrCode PolygonListFromMemoAt(const API_Guid& element, const API_Polygon& head
     return NoError;
 }
 
-GSErrCode MemoFromPolygonList(const BimPolygonList& polygons, Int32& nCoords, Int32& nArcs, Int32& nSubPolys,
-                              API_ElementMemo& memo) {
-    memo = API_ElementMemo{};
-    Int64 coordCount = 0;
-    Int64 arcCount = 0;
+namespace {
+
+// Vertices and arcs of the whole list, counted in 64 bits. The closing vertex
+// takes the first one's id: a contour without a vertex of its own would share
+// ids with its neighbours, so it is refused.
+GSErrCode CountPolygonList(const BimPolygonList& polygons, Int64& coordCount, Int64& arcCount) {
+    coordCount = 0;
+    arcCount = 0;
     for (UIndex k = 0; k < polygons.GetSize(); ++k) {
         const BimPolygon& contour = polygons[k];
-        // The closing vertex takes the first one's id: a contour without a
-        // vertex of its own would share ids with its neighbours.
         if (contour.GetSize() < 2) {
             Log("Error: Cannot create polygon data, contour %u has fewer than two vertices: #%s",
                 static_cast<unsigned>(k), ApiErrorName(APIERR_BADPOLY));
@@ -169,11 +170,15 @@ GSErrCode MemoFromPolygonList(const BimPolygonList& polygons, Int32& nCoords, In
         for (const BimPolySegment& segment : contour)
             arcCount += segment.isArc ? 1 : 0;
     }
-    const Int64 contourCount = polygons.GetSize();
-    nCoords = static_cast<Int32>(std::min<Int64>(coordCount, std::numeric_limits<Int32>::max()));
-    nArcs = static_cast<Int32>(std::min<Int64>(arcCount, std::numeric_limits<Int32>::max()));
-    nSubPolys = static_cast<Int32>(std::min<Int64>(contourCount, std::numeric_limits<Int32>::max()));
+    return NoError;
+}
 
+Int32 ClampedCount(Int64 count) {
+    return static_cast<Int32>(std::min<Int64>(count, std::numeric_limits<Int32>::max()));
+}
+
+// The memo's handles, cleared; none is kept when one can't be had.
+GSErrCode AllocatePolygonMemo(Int64 coordCount, Int64 arcCount, Int64 contourCount, API_ElementMemo& memo) {
     memo.coords = AllocateCleared<API_Coord>(coordCount + 1);
     memo.pends = AllocateCleared<Int32>(contourCount + 1);
     memo.parcs = AllocateCleared<API_PolyArc>(arcCount);
@@ -184,9 +189,11 @@ GSErrCode MemoFromPolygonList(const BimPolygonList& polygons, Int32& nCoords, In
         ACAPI_DisposeElemMemoHdls(&memo);
         return APIERR_MEMFULL;
     }
-    if (polygons.IsEmpty())
-        return NoError;
+    return NoError;
+}
 
+// The host's arrays count from 1; element 0 of the vertex ids holds the highest id.
+void FillPolygonMemo(const BimPolygonList& polygons, API_ElementMemo& memo) {
     API_Coord* coords = *memo.coords;
     Int32* pends = *memo.pends;
     API_PolyArc* arcs = *memo.parcs;
@@ -211,6 +218,25 @@ GSErrCode MemoFromPolygonList(const BimPolygonList& polygons, Int32& nCoords, In
         pends[++contourNumber] = c;
     }
     vertexIds[0] = v;
+}
+
+} // namespace
+
+GSErrCode MemoFromPolygonList(const BimPolygonList& polygons, Int32& nCoords, Int32& nArcs, Int32& nSubPolys,
+                              API_ElementMemo& memo) {
+    memo = API_ElementMemo{};
+    Int64 coordCount = 0;
+    Int64 arcCount = 0;
+    if (GSErrCode err = CountPolygonList(polygons, coordCount, arcCount))
+        return err;
+    const Int64 contourCount = polygons.GetSize();
+    nCoords = ClampedCount(coordCount);
+    nArcs = ClampedCount(arcCount);
+    nSubPolys = ClampedCount(contourCount);
+    if (GSErrCode err = AllocatePolygonMemo(coordCount, arcCount, contourCount, memo))
+        return err;
+    if (!polygons.IsEmpty())
+        FillPolygonMemo(polygons, memo);
     return NoError;
 }
 
