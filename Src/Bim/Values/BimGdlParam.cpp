@@ -127,6 +127,21 @@ bool IsSameNumber(const BimGdlParam& current, double currentValue, double incomi
     return std::fabs(currentValue - ToHostUnits(current.GetApiType(), incomingValue)) <= RealTolerance;
 }
 
+// Tables of the same dimensions, cell by cell; a row's own length counts too.
+template <class Cell, class SameCell>
+bool IsSameTable(const GS::Array<GS::Array<Cell>>& current, const GS::Array<GS::Array<Cell>>& incoming,
+                 SameCell sameCell) {
+    for (UIndex row = 0; row < current.GetSize(); ++row) {
+        if (current[row].GetSize() != incoming[row].GetSize())
+            return false;
+        for (UIndex cell = 0; cell < current[row].GetSize(); ++cell) {
+            if (!sameCell(current[row][cell], incoming[row][cell]))
+                return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 BimGdlParam::BimGdlParam(const API_AddParType& param) {
@@ -347,29 +362,11 @@ bool IsSameGdlParam(const BimGdlParam& current, const BimGdlParam& incoming,
     if (current.GetDim1() != incoming.GetDim1() || current.GetDim2() != incoming.GetDim2())
         return false;
     if (texts) {
-        const auto& currentRows = current.GetStringTable();
-        const auto& incomingRows = incoming.GetStringTable();
-        for (UIndex row = 0; row < currentRows.GetSize(); ++row) {
-            if (currentRows[row].GetSize() != incomingRows[row].GetSize())
-                return false;
-            for (UIndex cell = 0; cell < currentRows[row].GetSize(); ++cell) {
-                if (currentRows[row][cell] != incomingRows[row][cell])
-                    return false;
-            }
-        }
-        return true;
+        return IsSameTable(current.GetStringTable(), incoming.GetStringTable(),
+                           [](const GS::UniString& a, const GS::UniString& b) { return a == b; });
     }
-    const auto& currentRows = current.GetNumberTable();
-    const auto& incomingRows = incoming.GetNumberTable();
-    for (UIndex row = 0; row < currentRows.GetSize(); ++row) {
-        if (currentRows[row].GetSize() != incomingRows[row].GetSize())
-            return false;
-        for (UIndex cell = 0; cell < currentRows[row].GetSize(); ++cell) {
-            if (!IsSameNumber(current, currentRows[row][cell], incomingRows[row][cell], handler))
-                return false;
-        }
-    }
-    return true;
+    return IsSameTable(current.GetNumberTable(), incoming.GetNumberTable(),
+                       [&](double a, double b) { return IsSameNumber(current, a, b, handler); });
 }
 
 Json::Value GdlParamsToJson(const BimGdlParamTable& params) {
