@@ -1,4 +1,5 @@
 #include "Bim/Values/BimGdlParam.hpp"
+#include "Bim/Values/SameRows.hpp"
 #include "Bim/Attributes/AttributeHandler.hpp"
 #include "Core/CommandLog.hpp"
 #include "Json/JsonGdlParameter.hpp"
@@ -125,21 +126,6 @@ bool IsSameNumber(const BimGdlParam& current, double currentValue, double incomi
         return currentWhole == incomingWhole;
     }
     return std::fabs(currentValue - ToHostUnits(current.GetApiType(), incomingValue)) <= RealTolerance;
-}
-
-// Tables of the same dimensions, cell by cell; a row's own length counts too.
-template <class Cell, class SameCell>
-bool IsSameTable(const GS::Array<GS::Array<Cell>>& current, const GS::Array<GS::Array<Cell>>& incoming,
-                 SameCell sameCell) {
-    for (UIndex row = 0; row < current.GetSize(); ++row) {
-        if (current[row].GetSize() != incoming[row].GetSize())
-            return false;
-        for (UIndex cell = 0; cell < current[row].GetSize(); ++cell) {
-            if (!sameCell(current[row][cell], incoming[row][cell]))
-                return false;
-        }
-    }
-    return true;
 }
 
 } // namespace
@@ -359,14 +345,15 @@ bool IsSameGdlParam(const BimGdlParam& current, const BimGdlParam& incoming,
             return current.GetStringValue() == incoming.GetStringValue();
         return IsSameNumber(current, current.GetNumValue(), incoming.GetNumValue(), handler);
     }
+    // The same dimensions, so as many rows.
     if (current.GetDim1() != incoming.GetDim1() || current.GetDim2() != incoming.GetDim2())
         return false;
     if (texts) {
-        return IsSameTable(current.GetStringTable(), incoming.GetStringTable(),
-                           [](const GS::UniString& a, const GS::UniString& b) { return a == b; });
+        return IsSameRows(current.GetStringTable(), incoming.GetStringTable(),
+                          [](const GS::UniString& a, const GS::UniString& b) { return a == b; });
     }
-    return IsSameTable(current.GetNumberTable(), incoming.GetNumberTable(),
-                       [&](double a, double b) { return IsSameNumber(current, a, b, handler); });
+    return IsSameRows(current.GetNumberTable(), incoming.GetNumberTable(),
+                      [&](double a, double b) { return IsSameNumber(current, a, b, handler); });
 }
 
 Json::Value GdlParamsToJson(const BimGdlParamTable& params) {

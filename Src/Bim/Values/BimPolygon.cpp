@@ -1,4 +1,5 @@
 #include "Bim/Values/BimPolygon.hpp"
+#include "Bim/Values/SameRows.hpp"
 #include "Core/ApiErrorName.hpp"
 #include "Core/CommandLog.hpp"
 #include "Json/JsonReaders.hpp"
@@ -245,17 +246,9 @@ bool IsSameSegment(const BimPolySegment& a, const BimPolySegment& b) {
 }
 
 bool IsSamePolygonList(const BimPolygonList& a, const BimPolygonList& b) {
-    if (a.GetSize() != b.GetSize())
-        return false;
-    for (UIndex k = 0; k < a.GetSize(); ++k) {
-        if (a[k].GetSize() != b[k].GetSize())
-            return false;
-        for (UIndex i = 0; i < a[k].GetSize(); ++i) {
-            if (!IsSameSegment(a[k][i], b[k][i]))
-                return false;
-        }
-    }
-    return true;
+    return a.GetSize() == b.GetSize() &&
+           IsSameRows(a, b,
+                      [](const BimPolySegment& x, const BimPolySegment& y) { return IsSameSegment(x, y); });
 }
 
 Json::Value Coord2ToJson(const API_Coord& point) {
