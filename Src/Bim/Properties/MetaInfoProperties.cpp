@@ -4,9 +4,10 @@
 #include "Core/ApiErrorName.hpp"
 #include "Core/CommandLog.hpp"
 
-#include "HashTable.hpp"
-
+#include <deque>
 #include <string>
+#include <unordered_map>
+#include <utility>
 
 namespace Bim {
 
@@ -21,7 +22,8 @@ bool IsGroupDefinition(const API_PropertyDefinition& definition, const API_Prope
 
 // The group's definitions on one element by name, read from the host once and
 // kept up to date with the definitions made meanwhile, so that writing many
-// values does not search every definition for each of them.
+// values does not search every definition for each of them. The names point
+// into the host's answer: nothing of it is copied.
 class GroupDefinitions {
 public:
     GroupDefinitions(const API_Guid& element, const API_PropertyGroup& group)
@@ -32,34 +34,50 @@ public:
     GSErrCode Find(const GS::UniString& name, const API_PropertyDefinition*& found) {
         found = nullptr;
         if (!loaded) {
-            GS::Array<API_PropertyDefinition> definitions;
             GSErrCode err =
                 ACAPI_Element_GetPropertyDefinitions(element, API_PropertyDefinitionFilter_All, definitions);
             if (err != NoError) {
+                definitions.Clear();
                 Log("Error: ACAPI_Element_GetPropertyDefinitions: #%s", ApiErrorName(err));
                 return err;
             }
-            // A user's definition of the same name in another group is not ours to write.
+            // A user's definition of the same name in another group is not ours to
+            // write; of two of one name the first is kept.
             for (const API_PropertyDefinition& definition : definitions) {
                 if (IsGroupDefinition(definition, group))
-                    byName.Add(definition.name, definition);
+                    byName.emplace(&definition.name, &definition);
             }
             loaded = true;
         }
-        found = byName.GetPtr(name);
+        auto it = byName.find(&name);
+        if (it != byName.end())
+            found = it->second;
         return NoError;
     }
 
-    const API_PropertyDefinition& Add(const API_PropertyDefinition& created) {
-        byName.Put(created.name, created);
-        return byName.Get(created.name);
+    const API_PropertyDefinition& Add(const API_PropertyDefinition& made) {
+        created.push_back(made);
+        const API_PropertyDefinition& kept = created.back();
+        byName.erase(&kept.name);
+        byName.emplace(&kept.name, &kept);
+        return kept;
     }
 
 private:
+    struct NameHash {
+        size_t operator()(const GS::UniString* name) const { return std::hash<GS::UniString>()(*name); }
+    };
+    struct SameName {
+        bool operator()(const GS::UniString* a, const GS::UniString* b) const { return *a == *b; }
+    };
+
     API_Guid element;
     API_PropertyGroup group;
     bool loaded = false;
-    GS::HashTable<GS::UniString, API_PropertyDefinition> byName;
+    // Neither moves while the table points into it.
+    GS::Array<API_PropertyDefinition> definitions;
+    std::deque<API_PropertyDefinition> created;
+    std::unordered_map<const GS::UniString*, const API_PropertyDefinition*, NameHash, SameName> byName;
 };
 
 bool MakeDefinition(const API_PropertyGroup& group, const BimMetaInfo& info,
@@ -169,9 +187,9 @@ GSErrCode GetGroupProperties(const API_Guid& element, GS::Array<API_Property>& p
         return err;
     }
     GS::Array<API_PropertyDefinition> kept;
-    for (const API_PropertyDefinition& definition : definitions) {
+    for (API_PropertyDefinition& definition : definitions) {
         if (IsGroupDefinition(definition, group))
-            kept.Push(definition);
+            kept.Push(std::move(definition));
     }
     if (kept.IsEmpty())
         return NoError;
