@@ -22,7 +22,11 @@ void ElementIndex::Clear() {
 void ElementIndex::Fill(Bim::BimElements&& collected) {
     Clear();
     elements = std::move(collected);
+    size_t count = 0;
+    elements.ForEachKind([&count](const auto& array, const char*) { count += array.GetSize(); });
+    allElements.byId.reserve(count);
     auto indexKind = [this](const auto& array, auto& table) {
+        table.byId.reserve(array.GetSize());
         for (const auto& element : array) {
             if (!element.GetBimId().IsNull() && element.GetGuidState() == Bim::GuidRead)
                 Insert(table, element);

@@ -4,10 +4,11 @@
 #include "Core/ApiErrorName.hpp"
 #include "Core/CommandLog.hpp"
 
+#include <algorithm>
 #include <deque>
 #include <string>
-#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace Bim {
 
@@ -41,43 +42,49 @@ public:
                 Log("Error: ACAPI_Element_GetPropertyDefinitions: #%s", ApiErrorName(err));
                 return err;
             }
-            // A user's definition of the same name in another group is not ours to
-            // write; of two of one name the first is kept.
+            // A user's definition of the same name in another group is not ours to write.
+            byName.reserve(definitions.GetSize());
             for (const API_PropertyDefinition& definition : definitions) {
                 if (IsGroupDefinition(definition, group))
-                    byName.emplace(&definition.name, &definition);
+                    byName.push_back(&definition);
             }
+            // Of two of one name the first stays first.
+            std::stable_sort(byName.begin(), byName.end(), NameLess);
             loaded = true;
         }
-        auto it = byName.find(&name);
-        if (it != byName.end())
-            found = it->second;
+        auto at = std::lower_bound(byName.begin(), byName.end(), name, NameBefore);
+        if (at != byName.end() && (*at)->name == name)
+            found = *at;
         return NoError;
     }
 
+    // In place of any definition of its name.
     const API_PropertyDefinition& Add(const API_PropertyDefinition& made) {
         created.push_back(made);
-        const API_PropertyDefinition& kept = created.back();
-        byName.erase(&kept.name);
-        byName.emplace(&kept.name, &kept);
-        return kept;
+        const API_PropertyDefinition* kept = &created.back();
+        auto at = std::lower_bound(byName.begin(), byName.end(), kept->name, NameBefore);
+        if (at != byName.end() && (*at)->name == kept->name)
+            *at = kept;
+        else
+            byName.insert(at, kept);
+        return *kept;
     }
 
 private:
-    struct NameHash {
-        size_t operator()(const GS::UniString* name) const { return std::hash<GS::UniString>()(*name); }
-    };
-    struct SameName {
-        bool operator()(const GS::UniString* a, const GS::UniString* b) const { return *a == *b; }
-    };
+    static bool NameLess(const API_PropertyDefinition* a, const API_PropertyDefinition* b) {
+        return a->name < b->name;
+    }
+    static bool NameBefore(const API_PropertyDefinition* a, const GS::UniString& name) {
+        return a->name < name;
+    }
 
     API_Guid element;
     API_PropertyGroup group;
     bool loaded = false;
-    // Neither moves while the table points into it.
+    // Neither moves a definition while byName points to it.
     GS::Array<API_PropertyDefinition> definitions;
     std::deque<API_PropertyDefinition> created;
-    std::unordered_map<const GS::UniString*, const API_PropertyDefinition*, NameHash, SameName> byName;
+    std::vector<const API_PropertyDefinition*> byName;
 };
 
 bool MakeDefinition(const API_PropertyGroup& group, const BimMetaInfo& info,
@@ -186,14 +193,19 @@ GSErrCode GetGroupProperties(const API_Guid& element, GS::Array<API_Property>& p
         Log("Error: ACAPI_Element_GetPropertyDefinitions: #%s", ApiErrorName(err));
         return err;
     }
-    GS::Array<API_PropertyDefinition> kept;
-    for (API_PropertyDefinition& definition : definitions) {
-        if (IsGroupDefinition(definition, group))
-            kept.Push(std::move(definition));
+    // The group's definitions kept in place, in the host's order.
+    USize kept = 0;
+    for (UIndex i = 0; i < definitions.GetSize(); ++i) {
+        if (!IsGroupDefinition(definitions[i], group))
+            continue;
+        if (kept != i)
+            definitions[kept] = std::move(definitions[i]);
+        ++kept;
     }
-    if (kept.IsEmpty())
+    if (kept == 0)
         return NoError;
-    if (GSErrCode err = ACAPI_Element_GetProperties(element, kept, properties)) {
+    definitions.SetSize(kept);
+    if (GSErrCode err = ACAPI_Element_GetProperties(element, definitions, properties)) {
         properties.Clear();
         Log("Error: ACAPI_Element_GetProperties: #%s", ApiErrorName(err));
         return err;
