@@ -255,19 +255,18 @@ bool SentBool(const Placement& sent, const char* key, bool fallback) {
 } // namespace
 
 template <class Kind>
-void ProjectImporter::UpdateKind(const GS::Array<Kind>& incoming,
-                                 const GS::HashTable<GS::UniString, Kind>& table, GS::Array<Kind>& toCreate,
-                                 const char* kindName,
+void ProjectImporter::UpdateKind(const GS::Array<Kind>& incoming, const ElementIndex::Table<Kind>& table,
+                                 GS::Array<Kind>& toCreate, const char* kindName,
                                  GSErrCode (ProjectImporter::*update)(Kind&, const Kind&)) {
     for (const Kind& element : incoming) {
         const GS::UniString id = element.GetBimId().ToUniString();
         // The snapshot does not know what the first entry changed: a second one
         // would be compared with stale values.
-        if (!modifiedIds.insert(id).second) {
+        if (!modifiedIds.insert(element.GetBimId()).second) {
             Log("Warning: %s not updated, its Bim id is listed twice: '%s'", kindName, Text(id).c_str());
             continue;
         }
-        const Kind* found = table.GetPtr(id);
+        const Kind* found = table.GetPtr(element.GetBimId());
         if (found != nullptr) {
             Kind existing = *found;
             if ((this->*update)(existing, element) == NoError)
@@ -435,10 +434,9 @@ GSErrCode ProjectImporter::UpdateOpening(Bim::BimElementOpening& existing,
     const Bim::BimOpeningData& now = existing.GetKindData();
     const Bim::BimOpeningData& to = incoming.GetKindData();
     if (sent.Has(Keys::HostId)) {
-        const GS::UniString wallId = to.host.bimGuid.ToUniString();
-        const Bim::BimElementWall* wall = index.Walls().GetPtr(wallId);
+        const Bim::BimElementWall* wall = index.Walls().GetPtr(to.host.bimGuid);
         if (wall == nullptr) {
-            Log("Error: Missing existing wall with guid: {%s}", Text(wallId).c_str());
+            Log("Error: Missing existing wall with guid: {%s}", Text(to.host.bimGuid.ToUniString()).c_str());
             return APIERR_BADID;
         }
         if (wall->GetApiGuid() != now.host.apiGuid) {

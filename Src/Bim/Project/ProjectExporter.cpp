@@ -45,8 +45,11 @@ bool FindApiGuidPair(Bim::BimApiGuid& pair, const GS::Array<Kind>& array,
 }
 
 // Keeps the first position of a host GUID, as a search from the front finds it.
-void NotePosition(std::unordered_map<API_Guid, USize>& positions, const API_Guid& guid, USize position) {
-    positions.emplace(guid, position);
+// Only the whole project's document pairs walls and openings by them.
+void NotePosition(std::unordered_map<API_Guid, USize>& positions, const API_Guid& guid, USize position,
+                  bool needed) {
+    if (needed)
+        positions.emplace(guid, position);
 }
 
 } // namespace
@@ -292,7 +295,7 @@ GSErrCode ProjectExporter::ReadWall(const API_Guid& guid) {
     if (GSErrCode err = AcceptElement(wall))
         return err;
     CollectStructureAttributes(wall);
-    NotePosition(wallPositions, wall.GetApiGuid(), elements.walls.GetSize());
+    NotePosition(wallPositions, wall.GetApiGuid(), elements.walls.GetSize(), exportingAll);
     elements.walls.Push(std::move(wall));
     return NoError;
 }
@@ -370,7 +373,7 @@ GSErrCode ProjectExporter::ReadOpening(const API_Guid& guid, API_ElemTypeID type
     if (GSErrCode err = AcceptElement(opening))
         return err;
     CollectLibraryPartAttributes(opening, opening.GetKindData().libraryPart);
-    NotePosition(openingPositions, opening.GetApiGuid(), elements.openings.GetSize());
+    NotePosition(openingPositions, opening.GetApiGuid(), elements.openings.GetSize(), exportingAll);
     elements.openings.Push(std::move(opening));
     return NoError;
 }
