@@ -22,9 +22,27 @@ Libraries& GetLibraries() {
     return Host::Get().Piece<Libraries>();
 }
 
+namespace {
+
+// A GUID's text is hex digits and dashes: each unit is its byte, without the
+// encoder every placed part's read would pass through.
+void AppendGuid(const GS::Guid& guid, std::string& text) {
+    const GS::UniString wide = guid.ToUniString();
+    for (char16_t unit : wide.ToU16())
+        text.push_back(static_cast<char>(unit));
+}
+
+} // namespace
+
 std::string LibPart::UniqueId() const {
-    return "{" + guid.ToUniString().ToCStr(CC_UTF8).Str() + "}-{" +
-           revision.ToUniString().ToCStr(CC_UTF8).Str() + "}";
+    std::string id;
+    id.reserve(2 * 38 + 1);
+    id += '{';
+    AppendGuid(guid, id);
+    id += "}-{";
+    AppendGuid(revision, id);
+    id += '}';
+    return id;
 }
 
 namespace {
