@@ -69,10 +69,9 @@ int& CounterOf(Faults& state, const char* call) {
 GSErrCode CheckFault(const char* call) {
     Faults& state = State();
     ++CounterOf(state, call);
-    const std::string_view name(call);
     if (state.rules.empty())
         return NoError;
-    auto it = state.rules.find(name);
+    auto it = state.rules.find(std::string_view(call));
     if (it == state.rules.end())
         return NoError;
     if (it->second.empty())

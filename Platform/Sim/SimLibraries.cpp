@@ -7,10 +7,10 @@
 #include <json/json.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cctype>
-#include <filesystem>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <system_error>
 
@@ -152,15 +152,6 @@ bool ReadFileText(const std::string& path, std::string& text) {
 }
 
 } // namespace
-
-bool ReadLibPartFile(const std::string& path, LibPart& part, std::string& error) {
-    std::string text;
-    if (!ReadFileText(path, text)) {
-        error = "cannot be opened";
-        return false;
-    }
-    return ParseLibPart(text, path, part, error);
-}
 
 bool ParseLibPart(const std::string& text, const std::string& path, LibPart& part, std::string& error) {
     Json::CharReaderBuilder builder;

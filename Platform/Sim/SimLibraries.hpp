@@ -44,9 +44,8 @@ struct LibPart {
     std::string UniqueId() const;
 };
 
-// Reads a part file; false, with the reason, when it doesn't parse.
-bool ReadLibPartFile(const std::string& path, LibPart& part, std::string& error);
-// The part a part file's text gives; `path` is the file it came from.
+// The part a part file's text gives, `path` being the file it came from;
+// false, with the reason, when it doesn't parse.
 bool ParseLibPart(const std::string& text, const std::string& path, LibPart& part, std::string& error);
 
 class Libraries : public Piece {
