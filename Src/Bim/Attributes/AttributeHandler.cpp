@@ -1,5 +1,6 @@
 #include "Bim/Attributes/AttributeHandler.hpp"
 #include "Bim/Attributes/AttributeKeys.hpp"
+#include "Bim/Attributes/AttributeRecords.hpp"
 #include "Core/ApiErrorName.hpp"
 #include "Core/CommandLog.hpp"
 #include "Json/JsonReaders.hpp"
@@ -53,6 +54,30 @@ StatusCode ReplaceEmptyFillReferences(Json::Value& entries, const char* key,
         if (emptyFills.Contains(index))
             entry[key] = -1;
     }
+    return StatusOk;
+}
+
+void LogAttributeLine(const char* level, const AttributeCreation& how, const char* what,
+                      const GS::UniString& name, int oldIndex, API_AttributeIndex index) {
+    const std::string utf8Name = Utf8(name);
+    if (how.namesOldIndex)
+        Log("%s: %s %s: '%s' #%d -> %d", level, how.noun, what, utf8Name.c_str(), oldIndex,
+            static_cast<int>(index));
+    else
+        Log("%s: %s %s: '%s' #%d", level, how.noun, what, utf8Name.c_str(), static_cast<int>(index));
+}
+
+// The host's answer to a creation: made, or the one of the name reused.
+StatusCode LoggedCreation(const AttributeCreation& how, const GS::UniString& name, int oldIndex,
+                          const API_Attribute& record, GSErrCode err) {
+    if (err != NoError && err != APIERR_ATTREXIST) {
+        Log("Error: ACAPI_Attribute_Create: %s", ApiErrorName(err));
+        return StatusAttributeError;
+    }
+    if (err == APIERR_ATTREXIST)
+        LogAttributeLine("Warning", how, "is exist", name, oldIndex, record.header.index);
+    if (err == NoError || how.reuseIsSuccess)
+        LogAttributeLine("Info", how, how.success, name, oldIndex, record.header.index);
     return StatusOk;
 }
 
@@ -154,55 +179,66 @@ StatusCode AttributeHandler::WriteSection(Kind kind, Json::Value& entries, Index
     return writer == nullptr ? StatusOk : writer->Write(*this, entries, emptyFills);
 }
 
-AttributeHandler::IndexMap& AttributeHandler::MapOf(Kind kind) {
-    switch (kind) {
-    case Kind::Fill:
-        return fillMap;
-    case Kind::Surface:
-        return surfaceMap;
-    case Kind::BuildingMaterial:
-        return buildingMaterialMap;
-    case Kind::Composite:
-        return compositeMap;
-    case Kind::Layer:
-        break;
-    }
-    return layerMap;
-}
-
-AttributeHandler::IndexSet& AttributeHandler::UsedOf(Kind kind) {
-    switch (kind) {
-    case Kind::Fill:
-        return usedFills;
-    case Kind::Surface:
-        return usedSurfaces;
-    case Kind::BuildingMaterial:
-        return usedBuildingMaterials;
-    case Kind::Composite:
-        return usedComposites;
-    case Kind::Layer:
-        break;
-    }
-    return usedLayers;
-}
-
 const AttributeHandler::IndexMap& AttributeHandler::Map(Kind kind) const {
-    return const_cast<AttributeHandler*>(this)->MapOf(kind);
+    return maps[static_cast<int>(kind)];
 }
 
 const AttributeHandler::IndexSet& AttributeHandler::Used(Kind kind) const {
-    return const_cast<AttributeHandler*>(this)->UsedOf(kind);
+    return used[static_cast<int>(kind)];
 }
 
 bool AttributeHandler::AddMapping(Kind kind, int oldIndex, Index newIndex) {
-    return MapOf(kind).Add(oldIndex, newIndex);
+    return maps[static_cast<int>(kind)].Add(oldIndex, newIndex);
 }
 
 void AttributeHandler::AddUsed(Kind kind, Index index) {
     // Negative indexes name no attribute (a skin whose building material was
     // not received holds -1); marking one would fail the whole export.
     if (index > 0)
-        UsedOf(kind).Add(index);
+        used[static_cast<int>(kind)].Add(index);
+}
+
+StatusCode AttributeHandler::CreateNamed(const AttributeCreation& how, API_Attribute& record,
+                                         API_AttributeDef* defs, const GS::UniString& name, int oldIndex) {
+    return LoggedCreation(how, name, oldIndex, record, ACAPI_Attribute_Create(&record, defs));
+}
+
+StatusCode AttributeHandler::CreateNamed(const AttributeCreation& how, API_Attribute& record,
+                                         API_AttributeDefExt* defs, const GS::UniString& name, int oldIndex) {
+    return LoggedCreation(how, name, oldIndex, record, ACAPI_Attribute_CreateExt(&record, defs));
+}
+
+template <class Defs>
+StatusCode AttributeHandler::CreateAndMap(Kind kind, const AttributeCreation& how, API_Attribute& record,
+                                          Defs* defs, const GS::UniString& name, int oldIndex) {
+    if (StatusCode status = CreateNamed(how, record, defs, name, oldIndex))
+        return status;
+    AddMapping(kind, oldIndex, record.header.index);
+    return StatusOk;
+}
+
+template StatusCode AttributeHandler::CreateAndMap(Kind, const AttributeCreation&, API_Attribute&,
+                                                   API_AttributeDef*, const GS::UniString&, int);
+template StatusCode AttributeHandler::CreateAndMap(Kind, const AttributeCreation&, API_Attribute&,
+                                                   API_AttributeDefExt*, const GS::UniString&, int);
+
+StatusCode AttributeHandler::FindAndMap(Kind kind, const AttributeCreation& how, const API_Attribute& record,
+                                        const GS::UniString& name, int oldIndex, bool& found) {
+    API_Attr_Head head = record.header;
+    GSErrCode err = ACAPI_Attribute_Search(&head);
+    found = err == NoError;
+    if (found)
+        MapExisting(kind, how, "Info", name, oldIndex, head.index);
+    if (err == NoError || err == APIERR_BADNAME)
+        return StatusOk;
+    Log("Error: ACAPI_Attribute_Search: #%s", ApiErrorName(err));
+    return StatusAttributeError;
+}
+
+void AttributeHandler::MapExisting(Kind kind, const AttributeCreation& how, const char* level,
+                                   const GS::UniString& name, int oldIndex, Index index) {
+    LogAttributeLine(level, how, "is exist", name, oldIndex, index);
+    AddMapping(kind, oldIndex, index);
 }
 
 AttributeHandler::Index AttributeHandler::MappedIndex(Kind kind, int oldIndex, Index unmapped) const {

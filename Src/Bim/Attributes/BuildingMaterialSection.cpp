@@ -4,7 +4,6 @@
 #include "Bim/Attributes/AttributeImport.hpp"
 #include "Bim/Attributes/AttributeKeys.hpp"
 #include "Bim/Attributes/AttributeRecords.hpp"
-#include "Core/ApiErrorName.hpp"
 #include "Core/CommandLog.hpp"
 #include "Json/JsonReaders.hpp"
 
@@ -54,6 +53,47 @@ void AddPenColor(const AttributeHandler& handler, Int16 pen, Json::Value& entry,
     if (handler.GetPenColorJSON(static_cast<unsigned short>(pen), color) == StatusOk)
         entry[key] = color;
 }
+
+// A received building material: the record and what its fields bring beside it.
+struct ReceivedMaterial {
+    explicit ReceivedMaterial(const AttributeHandler& handler) : handler(handler) {}
+    API_BuildingMaterialType& Part() { return material.buildingMaterial; }
+
+    const AttributeHandler& handler;
+    API_Attribute material = {};
+    GS::UniString name;
+    char idText[JsonCStringSize], descriptionText[JsonCStringSize], manufacturerText[JsonCStringSize],
+        orientationText[JsonCStringSize];
+    Int32 oldFill = 0, oldSurface = 0, oldIndex = 0;
+    short cutFillPen = 0, backgroundPen = 0;
+};
+
+// A pen colour, read as the pen nearest to it.
+template <short ReceivedMaterial::*Pen>
+StatusCode ReadPen(const Json::Value& entry, const char* key, ReceivedMaterial& received) {
+    return received.handler.ReadColorToPen(entry, key, received.*Pen);
+}
+
+constexpr FieldRow<ReceivedMaterial> MaterialFields[] = {
+    {AttributeKeys::Name, ReadField<ReadName, &ReceivedMaterial::name>},
+    {IdKey, ReadField<GetJsonCString, &ReceivedMaterial::idText>},
+    {Description, ReadField<GetJsonCString, &ReceivedMaterial::descriptionText>},
+    {Manufacturer, ReadField<GetJsonCString, &ReceivedMaterial::manufacturerText>},
+    {ConnectionPriority, ReadField<ReadJsonInt, &API_BuildingMaterialType::connPriority>},
+    {AttributeKeys::CutPatternID, ReadField<ReadJsonInt, &ReceivedMaterial::oldFill>},
+    {CutPatternPenColor, ReadPen<&ReceivedMaterial::cutFillPen>},
+    {CutPatternBackgroundColor, ReadPen<&ReceivedMaterial::backgroundPen>},
+    {CutPatternOrientation, ReadField<GetJsonCString, &ReceivedMaterial::orientationText>},
+    {SurfaceIndex, ReadField<ReadJsonInt, &ReceivedMaterial::oldSurface>},
+    {ThermalConductivity, ReadField<GetJsonReal, &API_BuildingMaterialType::thermalConductivity>},
+    {Density, ReadField<GetJsonReal, &API_BuildingMaterialType::density>},
+    {HeatCapacity, ReadField<GetJsonReal, &API_BuildingMaterialType::heatCapacity>},
+    {EmbodiedEnergy, ReadField<GetJsonReal, &API_BuildingMaterialType::embodiedEnergy>},
+    {EmbodiedCarbon, ReadField<GetJsonReal, &API_BuildingMaterialType::embodiedCarbon>},
+    {AttributeKeys::Index, ReadField<ReadJsonInt, &ReceivedMaterial::oldIndex>},
+};
+
+constexpr AttributeCreation Creation = {"Building Material", "import success", false, true};
 
 } // namespace
 
@@ -119,77 +159,30 @@ StatusCode BuildingMaterialSection::ImportBuildingMaterial(AttributeHandler& han
         VerboseReport("Error: Building Material is not a json object.");
         return StatusJsonFormatError;
     }
-    API_Attribute material = {};
-    API_BuildingMaterialType& record = material.buildingMaterial;
-    GS::UniString name;
-    char idText[JsonCStringSize], descriptionText[JsonCStringSize], manufacturerText[JsonCStringSize],
-        orientationText[JsonCStringSize];
-    Int32 oldFill = 0, oldSurface = 0, oldIndex = 0;
-    short cutFillPen = 0, backgroundPen = 0;
-    if (StatusCode status = ReadAttributeName(entry, AttributeKeys::Name, name))
-        return status;
-    if (StatusCode status = GetJsonCString(entry, IdKey, idText))
-        return status;
-    if (StatusCode status = GetJsonCString(entry, Description, descriptionText))
-        return status;
-    if (StatusCode status = GetJsonCString(entry, Manufacturer, manufacturerText))
-        return status;
-    if (StatusCode status = ReadJsonInt(entry, ConnectionPriority, record.connPriority))
-        return status;
-    if (StatusCode status = ReadJsonInt(entry, AttributeKeys::CutPatternID, oldFill))
-        return status;
-    if (StatusCode status = handler.ReadColorToPen(entry, CutPatternPenColor, cutFillPen))
-        return status;
-    if (StatusCode status = handler.ReadColorToPen(entry, CutPatternBackgroundColor, backgroundPen))
-        return status;
-    if (StatusCode status = GetJsonCString(entry, CutPatternOrientation, orientationText))
-        return status;
-    if (StatusCode status = ReadJsonInt(entry, SurfaceIndex, oldSurface))
-        return status;
-    const struct {
-        const char* key;
-        double& target;
-    } reals[] = {{ThermalConductivity, record.thermalConductivity},
-                 {Density, record.density},
-                 {HeatCapacity, record.heatCapacity},
-                 {EmbodiedEnergy, record.embodiedEnergy},
-                 {EmbodiedCarbon, record.embodiedCarbon}};
-    for (const auto& real : reals) {
-        if (StatusCode status = GetJsonReal(entry, real.key, real.target))
-            return status;
-    }
-    if (StatusCode status = ReadJsonInt(entry, AttributeKeys::Index, oldIndex))
+    ReceivedMaterial received(handler);
+    if (StatusCode status = ReadFields(entry, MaterialFields, received))
         return status;
 
     // The texts go to the host as the same characters they were sent as.
-    GS::UniString id(idText, CC_UTF8), manufacturer(manufacturerText, CC_UTF8),
-        description(descriptionText, CC_UTF8);
+    GS::UniString id(received.idText, CC_UTF8), manufacturer(received.manufacturerText, CC_UTF8),
+        description(received.descriptionText, CC_UTF8);
+    API_Attribute& material = received.material;
+    API_BuildingMaterialType& record = material.buildingMaterial;
     material.header.typeID = API_BuildingMaterialID;
-    SetRecordName(material.header, name);
+    SetRecordName(material.header, received.name);
     record.id = &id;
     record.manufacturer = &manufacturer;
     record.description = &description;
-    record.cutFill = static_cast<Int16>(handler.GetFillIndexOrEmpty(oldFill));
-    record.cutFillPen = cutFillPen;
-    record.cutFillBackgroundPen = backgroundPen;
-    record.cutFillOrientation = OrientationOf(orientationText);
-    if (const AttributeHandler::Index* surface = handler.Map(AttributeKind::Surface).GetPtr(oldSurface)) {
+    record.cutFill = static_cast<Int16>(handler.GetFillIndexOrEmpty(received.oldFill));
+    record.cutFillPen = received.cutFillPen;
+    record.cutFillBackgroundPen = received.backgroundPen;
+    record.cutFillOrientation = OrientationOf(received.orientationText);
+    if (const AttributeHandler::Index* surface =
+            handler.Map(AttributeKind::Surface).GetPtr(received.oldSurface)) {
         record.cutSurface = static_cast<Int16>(*surface);
         record.showUncutLines = *surface != 0;
     }
     AttributeDefHolder holder;
-    switch (CreateOrFindAttribute(material, &holder.defs)) {
-    case CreateOutcome::Created:
-        Log("Info: Building Material import success: '%s' #%d -> %d", Utf8(name).c_str(), oldIndex,
-            static_cast<int>(material.header.index));
-        break;
-    case CreateOutcome::Existing:
-        Log("Warning: Building Material is exist: '%s' #%d -> %d", Utf8(name).c_str(), oldIndex,
-            static_cast<int>(material.header.index));
-        break;
-    case CreateOutcome::Failed:
-        return StatusAttributeError;
-    }
-    handler.AddMapping(AttributeKind::BuildingMaterial, oldIndex, material.header.index);
-    return StatusOk;
+    return handler.CreateAndMap(AttributeKind::BuildingMaterial, Creation, material, &holder.defs,
+                                received.name, received.oldIndex);
 }

@@ -102,28 +102,148 @@ StatusCode ReadSeparator(const AttributeHandler& handler, const Json::Value& com
     return StatusOk;
 }
 
-StatusCode ReadSkin(const AttributeHandler& handler, const Json::Value& component, API_CWallComponent& skin) {
+// What a skin's fields bring.
+struct ReceivedSkin {
     Int32 oldMaterial = 0;
-    if (StatusCode status = ReadJsonInt(component, MaterialIndex, oldMaterial))
-        return status;
     char function[JsonCStringSize];
-    if (StatusCode status = GetJsonCString(component, Function, function))
-        return status;
     double thickness = 0.0;
-    if (StatusCode status = GetJsonLength(component, Thickness, thickness, true))
+};
+
+StatusCode ReadThickness(const Json::Value& object, const char* key, double& thickness) {
+    return GetJsonLength(object, key, thickness, true);
+}
+
+constexpr FieldRow<ReceivedSkin> SkinFields[] = {
+    {MaterialIndex, ReadField<ReadJsonInt, &ReceivedSkin::oldMaterial>},
+    {Function, ReadField<GetJsonCString, &ReceivedSkin::function>},
+    {Thickness, ReadField<ReadThickness, &ReceivedSkin::thickness>},
+};
+
+StatusCode ReadSkin(const AttributeHandler& handler, const Json::Value& component, API_CWallComponent& skin) {
+    ReceivedSkin received;
+    if (StatusCode status = ReadFields(component, SkinFields, received))
         return status;
     // A skin without a positive thickness has no place in a structure.
-    if (!std::isfinite(thickness) || thickness <= 0.0) {
+    if (!std::isfinite(received.thickness) || received.thickness <= 0.0) {
         VerboseReport("Error: Composite / Component Thickness is not a positive number.");
         return StatusJsonFormatError;
     }
     const AttributeHandler::Index* material =
-        handler.Map(AttributeKind::BuildingMaterial).GetPtr(oldMaterial);
+        handler.Map(AttributeKind::BuildingMaterial).GetPtr(received.oldMaterial);
     skin.buildingMaterial = material == nullptr ? -1 : *material;
     skin.framePen = SkinFramePen;
-    skin.flagBits = FlagBitsOf(function);
-    skin.fillThick = thickness;
+    skin.flagBits = FlagBitsOf(received.function);
+    skin.fillThick = received.thickness;
     return StatusOk;
+}
+
+// The skins of a composite between its separators, with the kind of each
+// skin's shell layer (outside its cores, between them).
+StatusCode AppendComponents(AttributeHandler& handler, const API_CWallComponent* skins, Int64 skinCount,
+                            const API_CWallLineComponent* lines, Int64 lineCount, Json::Value& components) {
+    Int64 firstCore = -1, lastCore = -1;
+    for (Int64 k = 0; k < skinCount; ++k) {
+        if (skins[k].flagBits == APICWallComp_Core) {
+            if (firstCore < 0)
+                firstCore = k;
+            lastCore = k;
+        }
+    }
+    for (Int64 k = 0; k < skinCount; ++k) {
+        if (StatusCode status = AppendSeparator(handler, lines[k], components))
+            return status;
+        handler.AddBuildingMaterial(skins[k].buildingMaterial);
+        Json::Value skin(Json::objectValue);
+        skin[AttributeKeys::Type] = BuildingMaterial;
+        skin[MaterialIndex] = static_cast<Int32>(skins[k].buildingMaterial);
+        skin[Function] = FunctionOf(skins[k]);
+        skin[ShellLayerType] = firstCore < 0 || k > lastCore ? "Interior"
+                               : k < firstCore               ? "Exterior"
+                                                             : "Core";
+        skin[Thickness] = skins[k].fillThick * MillimetresPerMetre;
+        components.append(skin);
+    }
+    if (lineCount > 0)
+        return AppendSeparator(handler, lines[skinCount], components);
+    return StatusOk;
+}
+
+// The composite's components as its definition holds them.
+StatusCode WriteComponents(AttributeHandler& handler, const API_Attribute& composite,
+                           AttributeHandler::Index index, Json::Value& components) {
+    AttributeDefExtHolder holder;
+    if (GSErrCode err = ACAPI_Attribute_GetDefExt(API_CompWallID, index, &holder.defs)) {
+        Log("Error: ACAPI_Attribute_GetDefExt: 'GetCompositesJSON' #%d #%s", static_cast<int>(index),
+            ApiErrorName(err));
+        return StatusAttributeError;
+    }
+    // Never more skins than the handles hold, and one line more than skins.
+    const Int64 lineCount = HandleCount(holder.defs.cwall_compLItems);
+    Int64 skinCount = std::min<Int64>(composite.compWall.nComps, HandleCount(holder.defs.cwall_compItems));
+    skinCount = std::max<Int64>(0, std::min<Int64>(skinCount, lineCount - 1));
+    const API_CWallComponent* skins = skinCount > 0 ? *holder.defs.cwall_compItems : nullptr;
+    const API_CWallLineComponent* lines = lineCount > 0 ? *holder.defs.cwall_compLItems : nullptr;
+    return AppendComponents(handler, skins, skinCount, lines, lineCount, components);
+}
+
+// The number of skins among the components, each of which must be a skin or
+// a separator.
+StatusCode CountSkins(const Json::Value& components, Int64& skins) {
+    skins = 0;
+    for (const Json::Value& component : components) {
+        if (!component.isObject()) {
+            VerboseReport("Error: Composite / Component is not a json object.");
+            return StatusJsonFormatError;
+        }
+        char type[JsonCStringSize];
+        if (StatusCode status = GetJsonCString(component, AttributeKeys::Type, type))
+            return status;
+        const bool isSkin = std::strcmp(type, BuildingMaterial) == 0;
+        if (!isSkin && std::strcmp(type, Separator) != 0) {
+            VerboseReport("Error: Composite / Component Type is invalid.");
+            return StatusJsonFormatError;
+        }
+        if (isSkin)
+            ++skins;
+    }
+    // The host keeps the skin count in 16 bits.
+    if (skins > std::numeric_limits<Int16>::max()) {
+        VerboseReport("Error: Composite / Components has more skins than a composite can hold.");
+        return StatusJsonFormatError;
+    }
+    return StatusOk;
+}
+
+// The skins and the lines between them; a separator the components leave out
+// is the default one. `k` ends as the number of skins.
+StatusCode ReadComponentItems(const AttributeHandler& handler, const Json::Value& components,
+                              API_CWallComponent* skinItems, API_CWallLineComponent* lineItems,
+                              double& totalThickness, Int64& k) {
+    k = 0;
+    bool separatorMayCome = true;
+    for (const Json::Value& component : components) {
+        if (std::strcmp(component[AttributeKeys::Type].asCString(), Separator) == 0) {
+            if (!separatorMayCome) {
+                VerboseReport(
+                    "Error: Composite / Components order of Separators and Building Materials is invalid.");
+                return StatusJsonFormatError;
+            }
+            if (StatusCode status = ReadSeparator(handler, component, lineItems[k]))
+                return status;
+            separatorMayCome = false;
+        } else {
+            if (separatorMayCome) {
+                if (StatusCode status = DefaultSeparator(handler, lineItems[k]))
+                    return status;
+            }
+            if (StatusCode status = ReadSkin(handler, component, skinItems[k]))
+                return status;
+            totalThickness += skinItems[k].fillThick;
+            ++k;
+            separatorMayCome = true;
+        }
+    }
+    return separatorMayCome ? DefaultSeparator(handler, lineItems[k]) : StatusOk;
 }
 
 } // namespace
@@ -171,47 +291,9 @@ StatusCode CompositeSection::GetCompositesJSON(AttributeHandler& handler, Json::
                 usage[flag.key] = (composite.header.flags & flag.bit) != 0;
             entry[AvailableTypes] = usage;
 
-            AttributeDefExtHolder holder;
-            if (GSErrCode err = ACAPI_Attribute_GetDefExt(API_CompWallID, index, &holder.defs)) {
-                Log("Error: ACAPI_Attribute_GetDefExt: 'GetCompositesJSON' #%d #%s", static_cast<int>(index),
-                    ApiErrorName(err));
-                return StatusAttributeError;
-            }
-            // Never more skins than the handles hold, and one line more than skins.
-            const Int64 lineCount = HandleCount(holder.defs.cwall_compLItems);
-            Int64 skinCount =
-                std::min<Int64>(composite.compWall.nComps, HandleCount(holder.defs.cwall_compItems));
-            skinCount = std::max<Int64>(0, std::min<Int64>(skinCount, lineCount - 1));
-            const API_CWallComponent* skins = skinCount > 0 ? *holder.defs.cwall_compItems : nullptr;
-            const API_CWallLineComponent* lines = lineCount > 0 ? *holder.defs.cwall_compLItems : nullptr;
-
-            Int64 firstCore = -1, lastCore = -1;
-            for (Int64 k = 0; k < skinCount; ++k) {
-                if (skins[k].flagBits == APICWallComp_Core) {
-                    if (firstCore < 0)
-                        firstCore = k;
-                    lastCore = k;
-                }
-            }
             Json::Value components(Json::arrayValue);
-            for (Int64 k = 0; k < skinCount; ++k) {
-                if (StatusCode status = AppendSeparator(handler, lines[k], components))
-                    return status;
-                handler.AddBuildingMaterial(skins[k].buildingMaterial);
-                Json::Value skin(Json::objectValue);
-                skin[AttributeKeys::Type] = BuildingMaterial;
-                skin[MaterialIndex] = static_cast<Int32>(skins[k].buildingMaterial);
-                skin[Function] = FunctionOf(skins[k]);
-                skin[ShellLayerType] = firstCore < 0 || k > lastCore ? "Interior"
-                                       : k < firstCore               ? "Exterior"
-                                                                     : "Core";
-                skin[Thickness] = skins[k].fillThick * MillimetresPerMetre;
-                components.append(skin);
-            }
-            if (lineCount > 0) {
-                if (StatusCode status = AppendSeparator(handler, lines[skinCount], components))
-                    return status;
-            }
+            if (StatusCode status = WriteComponents(handler, composite, index, components))
+                return status;
             entry[Components] = components;
             Log("Info: Composite export success: '%s' #%d", Utf8(name).c_str(), static_cast<int>(index));
             composites.append(entry);
@@ -229,70 +311,27 @@ StatusCode CompositeSection::ReadCompositeComponents(const AttributeHandler& han
     skinCount = 0;
     totalThickness = 0.0;
     Int64 skins = 0;
-    for (const Json::Value& component : components) {
-        if (!component.isObject()) {
-            VerboseReport("Error: Composite / Component is not a json object.");
-            return StatusJsonFormatError;
-        }
-        char type[JsonCStringSize];
-        if (StatusCode status = GetJsonCString(component, AttributeKeys::Type, type))
-            return status;
-        const bool isSkin = std::strcmp(type, BuildingMaterial) == 0;
-        if (!isSkin && std::strcmp(type, Separator) != 0) {
-            VerboseReport("Error: Composite / Component Type is invalid.");
-            return StatusJsonFormatError;
-        }
-        if (isSkin)
-            ++skins;
-    }
-    // The host keeps the skin count in 16 bits.
-    if (skins > std::numeric_limits<Int16>::max()) {
-        VerboseReport("Error: Composite / Components has more skins than a composite can hold.");
-        return StatusJsonFormatError;
-    }
+    if (StatusCode status = CountSkins(components, skins))
+        return status;
     defs.cwall_compItems = AllocateRecords<API_CWallComponent>(skins);
     defs.cwall_compLItems = AllocateRecords<API_CWallLineComponent>(skins + 1);
     if (defs.cwall_compItems == nullptr || defs.cwall_compLItems == nullptr) {
         VerboseReport("Error: cannot allocate memory for Composite / Components.");
         return StatusMemoryFull;
     }
-    API_CWallComponent* skinItems = *defs.cwall_compItems;
-    API_CWallLineComponent* lineItems = *defs.cwall_compLItems;
     Int64 k = 0;
-    bool separatorMayCome = true;
-    for (const Json::Value& component : components) {
-        if (std::strcmp(component[AttributeKeys::Type].asCString(), Separator) == 0) {
-            if (!separatorMayCome) {
-                VerboseReport(
-                    "Error: Composite / Components order of Separators and Building Materials is invalid.");
-                return StatusJsonFormatError;
-            }
-            if (StatusCode status = ReadSeparator(handler, component, lineItems[k]))
-                return status;
-            separatorMayCome = false;
-        } else {
-            if (separatorMayCome) {
-                if (StatusCode status = DefaultSeparator(handler, lineItems[k]))
-                    return status;
-            }
-            if (StatusCode status = ReadSkin(handler, component, skinItems[k]))
-                return status;
-            totalThickness += skinItems[k].fillThick;
-            ++k;
-            separatorMayCome = true;
-        }
-    }
-    if (separatorMayCome) {
-        if (StatusCode status = DefaultSeparator(handler, lineItems[k]))
-            return status;
-    }
-    skinCount = static_cast<Int16>(k);
-    return StatusOk;
+    StatusCode status = ReadComponentItems(handler, components, *defs.cwall_compItems, *defs.cwall_compLItems,
+                                           totalThickness, k);
+    if (status == StatusOk)
+        skinCount = static_cast<Int16>(k);
+    return status;
 }
 
 namespace {
 
 // One received composite, read and checked, before the project is changed.
+constexpr AttributeCreation Creation = {"Composite", "import success", false, true};
+
 struct ReceivedComposite {
     API_Attribute record = {};
     AttributeDefExtHolder holder;
@@ -340,18 +379,8 @@ StatusCode WriteComposite(AttributeHandler& handler, ReceivedComposite& composit
         }
         Log("Info: Composite modify success: '%s' #%d -> %d", name.c_str(), composite.oldIndex, index);
     } else {
-        switch (CreateOrFindAttribute(record, &composite.holder.defs)) {
-        case CreateOutcome::Created:
-            Log("Info: Composite import success: '%s' #%d -> %d", name.c_str(), composite.oldIndex,
-                static_cast<int>(record.header.index));
-            break;
-        case CreateOutcome::Existing:
-            Log("Warning: Composite is exist: '%s' #%d -> %d", name.c_str(), composite.oldIndex,
-                static_cast<int>(record.header.index));
-            break;
-        case CreateOutcome::Failed:
-            return StatusAttributeError;
-        }
+        return handler.CreateAndMap(AttributeKind::Composite, Creation, record, &composite.holder.defs,
+                                    composite.name, composite.oldIndex);
     }
     handler.AddMapping(AttributeKind::Composite, composite.oldIndex, record.header.index);
     return StatusOk;

@@ -4,7 +4,6 @@
 #include "Bim/Attributes/AttributeImport.hpp"
 #include "Bim/Attributes/AttributeKeys.hpp"
 #include "Bim/Attributes/AttributeRecords.hpp"
-#include "Core/ApiErrorName.hpp"
 #include "Core/CommandLog.hpp"
 #include "Json/JsonReaders.hpp"
 
@@ -33,6 +32,35 @@ Json::Value ColorJson(const API_RGBColor& color) {
     object[AttributeKeys::Type] = AttributeKeys::Normal;
     return object;
 }
+
+// A received surface: the record and what its fields bring beside it.
+struct ReceivedSurface {
+    API_Attribute surface = {};
+    Int32 oldIndex = 0;
+    GS::UniString name;
+    Int32 oldFill = 0;
+    API_MaterialType& Part() { return surface.material; }
+};
+
+constexpr FieldRow<ReceivedSurface> SurfaceFields[] = {
+    {AttributeKeys::Index, ReadField<ReadJsonInt, &ReceivedSurface::oldIndex>},
+    {AttributeKeys::Name, ReadField<ReadName, &ReceivedSurface::name>},
+    {AmbientReflection, ReadField<ReadJsonShort, &API_MaterialType::ambientPc>},
+    {DiffuseReflection, ReadField<ReadJsonShort, &API_MaterialType::diffusePc>},
+    {EmissionAttenuation, ReadField<ReadJsonShort, &API_MaterialType::emissionAtt>},
+    {EmissionColor, ReadField<GetJsonColor, &API_MaterialType::emissionRGB>},
+    {Shine, ReadField<ReadJsonShort, &API_MaterialType::shine>},
+    {SpecularColor, ReadField<GetJsonColor, &API_MaterialType::specularRGB>},
+    {SpecularReflection, ReadField<ReadJsonShort, &API_MaterialType::specularPc>},
+    {SurfaceColor, ReadField<GetJsonColor, &API_MaterialType::surfaceRGB>},
+    {Transparency, ReadField<ReadJsonShort, &API_MaterialType::transpPc>},
+    {TransparencyAttenuation, ReadField<ReadJsonShort, &API_MaterialType::transpAtt>},
+    {AttributeKeys::SurfacePatternID, ReadField<ReadJsonInt, &ReceivedSurface::oldFill>},
+};
+
+// A surface of a taken name is found before it would be made; one that the
+// host still answers as existing is logged as imported too.
+constexpr AttributeCreation Creation = {"Surface", "import success", true, true};
 
 } // namespace
 
@@ -90,67 +118,21 @@ StatusCode SurfaceSection::ImportSurface(AttributeHandler& handler, const Json::
         VerboseReport("Error: Surface is not a json object.");
         return StatusJsonFormatError;
     }
-    API_Attribute surface = {};
-    API_MaterialType& record = surface.material;
-    Int32 oldIndex = 0;
-    GS::UniString name;
-    Int32 oldFill = 0;
-    if (StatusCode status = ReadJsonInt(entry, AttributeKeys::Index, oldIndex))
+    ReceivedSurface received;
+    if (StatusCode status = ReadFields(entry, SurfaceFields, received))
         return status;
-    if (StatusCode status = ReadAttributeName(entry, AttributeKeys::Name, name))
-        return status;
-    if (StatusCode status = ReadJsonShort(entry, AmbientReflection, record.ambientPc))
-        return status;
-    if (StatusCode status = ReadJsonShort(entry, DiffuseReflection, record.diffusePc))
-        return status;
-    if (StatusCode status = ReadJsonShort(entry, EmissionAttenuation, record.emissionAtt))
-        return status;
-    if (StatusCode status = GetJsonColor(entry, EmissionColor, record.emissionRGB))
-        return status;
-    if (StatusCode status = ReadJsonShort(entry, Shine, record.shine))
-        return status;
-    if (StatusCode status = GetJsonColor(entry, SpecularColor, record.specularRGB))
-        return status;
-    if (StatusCode status = ReadJsonShort(entry, SpecularReflection, record.specularPc))
-        return status;
-    if (StatusCode status = GetJsonColor(entry, SurfaceColor, record.surfaceRGB))
-        return status;
-    if (StatusCode status = ReadJsonShort(entry, Transparency, record.transpPc))
-        return status;
-    if (StatusCode status = ReadJsonShort(entry, TransparencyAttenuation, record.transpAtt))
-        return status;
-    if (StatusCode status = ReadJsonInt(entry, AttributeKeys::SurfacePatternID, oldFill))
-        return status;
-
+    API_Attribute& surface = received.surface;
     surface.header.typeID = API_MaterialID;
-    SetRecordName(surface.header, name);
-    API_Attr_Head found = surface.header;
-    GSErrCode err = ACAPI_Attribute_Search(&found);
-    if (err == NoError) {
-        Log("Info: Surface is exist: '%s' #%d -> %d", Utf8(name).c_str(), oldIndex,
-            static_cast<int>(found.index));
-        handler.AddMapping(AttributeKind::Surface, oldIndex, found.index);
+    SetRecordName(surface.header, received.name);
+    bool found = false;
+    if (StatusCode status = handler.FindAndMap(AttributeKind::Surface, Creation, surface, received.name,
+                                               received.oldIndex, found))
+        return status;
+    if (found)
         return StatusOk;
-    }
-    if (err != APIERR_BADNAME) {
-        Log("Error: ACAPI_Attribute_Search: #%s", ApiErrorName(err));
-        return StatusAttributeError;
-    }
-    record.ifill = static_cast<Int16>(handler.GetFillIndexOrEmpty(oldFill));
-    record.fillCol = -1;
+    surface.material.ifill = static_cast<Int16>(handler.GetFillIndexOrEmpty(received.oldFill));
+    surface.material.fillCol = -1;
     AttributeDefHolder holder;
-    switch (CreateOrFindAttribute(surface, &holder.defs)) {
-    case CreateOutcome::Existing:
-        Log("Warning: Surface is exist: '%s' #%d -> %d", Utf8(name).c_str(), oldIndex,
-            static_cast<int>(surface.header.index));
-        [[fallthrough]];
-    case CreateOutcome::Created:
-        Log("Info: Surface import success: '%s' #%d -> %d", Utf8(name).c_str(), oldIndex,
-            static_cast<int>(surface.header.index));
-        break;
-    case CreateOutcome::Failed:
-        return StatusAttributeError;
-    }
-    handler.AddMapping(AttributeKind::Surface, oldIndex, surface.header.index);
-    return StatusOk;
+    return handler.CreateAndMap(AttributeKind::Surface, Creation, surface, &holder.defs, received.name,
+                                received.oldIndex);
 }
