@@ -82,4 +82,15 @@ StatusCode ReadFields(const Json::Value& entry, const FieldRow<Received> (&rows)
     return StatusOk;
 }
 
+// An entry of a section: a JSON object (else the line and 6) and its fields.
+template <class Received, std::size_t Count>
+StatusCode ReadEntry(const Json::Value& entry, const char* notAnObjectLine,
+                     const FieldRow<Received> (&rows)[Count], Received& received) {
+    if (!entry.isObject()) {
+        VerboseReport(notAnObjectLine);
+        return StatusJsonFormatError;
+    }
+    return ReadFields(entry, rows, received);
+}
+
 #endif

@@ -97,15 +97,6 @@ constexpr AttributeCreation Creation = {"Building Material", "import success", f
 
 } // namespace
 
-StatusCode BuildingMaterialSection::Import(AttributeHandler& handler, const Json::Value& section, bool) {
-    return ImportBuildingMaterials(handler, section);
-}
-
-StatusCode BuildingMaterialSection::Write(AttributeHandler& handler, Json::Value& entries,
-                                          AttributeIndexSet&) {
-    return GetBuildingMaterialsJSON(handler, entries);
-}
-
 StatusCode BuildingMaterialSection::GetBuildingMaterialsJSON(AttributeHandler& handler,
                                                              Json::Value& buildingMaterials) {
     return ForEachUsed(
@@ -155,12 +146,9 @@ StatusCode BuildingMaterialSection::ImportBuildingMaterials(AttributeHandler& ha
 
 StatusCode BuildingMaterialSection::ImportBuildingMaterial(AttributeHandler& handler,
                                                            const Json::Value& entry) {
-    if (!entry.isObject()) {
-        VerboseReport("Error: Building Material is not a json object.");
-        return StatusJsonFormatError;
-    }
     ReceivedMaterial received(handler);
-    if (StatusCode status = ReadFields(entry, MaterialFields, received))
+    if (StatusCode status =
+            ReadEntry(entry, "Error: Building Material is not a json object.", MaterialFields, received))
         return status;
 
     // The texts go to the host as the same characters they were sent as.

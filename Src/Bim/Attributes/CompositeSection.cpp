@@ -265,23 +265,10 @@ StatusCode ReadAvailableTypes(const Json::Value& availableTypes, API_Attr_Head& 
     return StatusOk;
 }
 
-StatusCode CompositeSection::Import(AttributeHandler& handler, const Json::Value& section,
-                                    bool modifyComposites) {
-    return ImportComposites(handler, section, modifyComposites);
-}
-
-StatusCode CompositeSection::Write(AttributeHandler& handler, Json::Value& entries, AttributeIndexSet&) {
-    return GetCompositesJSON(handler, entries);
-}
-
 StatusCode CompositeSection::GetCompositesJSON(AttributeHandler& handler, Json::Value& composites) {
-    return ForEachUsed(
-        handler, AttributeKind::Composite, "GetCompositesJSON", [&](AttributeHandler::Index index) {
-            API_Attribute composite = {};
-            GS::UniString name;
-            if (StatusCode status =
-                    ReadAttribute(API_CompWallID, index, "GetCompositesJSON", composite, name))
-                return status;
+    return ForEachUsedAttribute(
+        handler, AttributeKind::Composite, API_CompWallID, "GetCompositesJSON",
+        [&](AttributeHandler::Index index, API_Attribute& composite, const GS::UniString& name) {
             const std::string utf8Name = Utf8(name);
             Json::Value entry(Json::objectValue);
             entry[AttributeKeys::Index] = static_cast<Int32>(index);

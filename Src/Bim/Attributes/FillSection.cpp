@@ -323,46 +323,35 @@ constexpr AttributeCreation EmptyFillCreation = {"Empty fill", "create success",
 
 } // namespace
 
-StatusCode FillSection::Import(AttributeHandler& handler, const Json::Value& section, bool) {
-    return ImportPatterns(handler, section);
-}
-
-StatusCode FillSection::Write(AttributeHandler& handler, Json::Value& entries,
-                              AttributeIndexSet& emptyFills) {
-    return GetFillsJSON(handler, entries, emptyFills);
-}
-
 StatusCode FillSection::GetFillsJSON(AttributeHandler& handler, Json::Value& patterns,
                                      AttributeIndexSet& emptyFills) {
-    return ForEachUsed(handler, AttributeKind::Fill, "GetFillsJSON", [&](AttributeHandler::Index index) {
-        API_Attribute fill = {};
-        GS::UniString name;
-        if (StatusCode status = ReadAttribute(API_FilltypeID, index, "GetFillsJSON", fill, name))
-            return status;
-        const std::string utf8Name = Utf8(name);
-        Json::Value entry(Json::objectValue);
-        entry[Id] = static_cast<Int32>(index);
-        entry[AttributeKeys::Name] = utf8Name;
-        entry[HostOrientation] = "ToView";
-        entry[Target] = "Drafting";
-        if (fill.filltype.subType == APIFill_Empty) {
-            emptyFills.Add(index);
+    return ForEachUsedAttribute(
+        handler, AttributeKind::Fill, API_FilltypeID, "GetFillsJSON",
+        [&](AttributeHandler::Index index, API_Attribute& fill, const GS::UniString& name) {
+            const std::string utf8Name = Utf8(name);
+            Json::Value entry(Json::objectValue);
+            entry[Id] = static_cast<Int32>(index);
+            entry[AttributeKeys::Name] = utf8Name;
+            entry[HostOrientation] = "ToView";
+            entry[Target] = "Drafting";
+            if (fill.filltype.subType == APIFill_Empty) {
+                emptyFills.Add(index);
+                return StatusOk;
+            }
+            Json::Value grids;
+            bool generic = true;
+            if (GSErrCode err = DescribeFill(index, fill.filltype, grids, generic)) {
+                Log("Error: ACAPI_Attribute_GetDef: 'GetFillsJSON' #%d #%s", static_cast<int>(index),
+                    ApiErrorName(err));
+                return StatusAttributeError;
+            }
+            if (generic)
+                entry[AttributeKeys::Name] = GenericPrefix + utf8Name;
+            entry[PatternFillGrids] = grids;
+            Log("Info: Fill export success: '%s' #%d", Utf8(name).c_str(), static_cast<int>(index));
+            patterns.append(entry);
             return StatusOk;
-        }
-        Json::Value grids;
-        bool generic = true;
-        if (GSErrCode err = DescribeFill(index, fill.filltype, grids, generic)) {
-            Log("Error: ACAPI_Attribute_GetDef: 'GetFillsJSON' #%d #%s", static_cast<int>(index),
-                ApiErrorName(err));
-            return StatusAttributeError;
-        }
-        if (generic)
-            entry[AttributeKeys::Name] = GenericPrefix + utf8Name;
-        entry[PatternFillGrids] = grids;
-        Log("Info: Fill export success: '%s' #%d", Utf8(name).c_str(), static_cast<int>(index));
-        patterns.append(entry);
-        return StatusOk;
-    });
+        });
 }
 
 StatusCode FillSection::ImportPatterns(AttributeHandler& handler, const Json::Value& section) {
@@ -374,12 +363,8 @@ StatusCode FillSection::ImportPatterns(AttributeHandler& handler, const Json::Va
 }
 
 StatusCode FillSection::ImportFill(AttributeHandler& handler, const Json::Value& entry) {
-    if (!entry.isObject()) {
-        VerboseReport("Error: Pattern is not a json object.");
-        return StatusJsonFormatError;
-    }
     ReceivedFill received;
-    if (StatusCode status = ReadFields(entry, FillFields, received))
+    if (StatusCode status = ReadEntry(entry, "Error: Pattern is not a json object.", FillFields, received))
         return status;
     const GS::UniString& name = received.name;
     AttributeHandler::Index written = 0;

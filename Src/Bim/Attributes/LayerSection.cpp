@@ -63,14 +63,6 @@ StatusCode ClearFlags(API_Attribute& layer, const GS::UniString& name, Int16 old
 
 } // namespace
 
-StatusCode LayerSection::Import(AttributeHandler& handler, const Json::Value& section, bool) {
-    return ImportLayers(handler, section);
-}
-
-StatusCode LayerSection::Write(AttributeHandler& handler, Json::Value& entries, AttributeIndexSet&) {
-    return GetLayersJSON(handler, entries);
-}
-
 StatusCode LayerSection::GetLayersJSON(AttributeHandler& handler, Json::Value& layers) {
     return ForEachUsed(handler, AttributeKind::Layer, "GetLayersJSON", [&](AttributeHandler::Index index) {
         Json::Value entry(Json::objectValue);
@@ -105,12 +97,8 @@ StatusCode LayerSection::ImportLayers(AttributeHandler& handler, const Json::Val
 }
 
 StatusCode LayerSection::ImportLayer(AttributeHandler& handler, const Json::Value& entry) {
-    if (!entry.isObject()) {
-        VerboseReport("Error: Layer is not a json object.");
-        return StatusJsonFormatError;
-    }
     ReceivedLayer received;
-    if (StatusCode status = ReadFields(entry, LayerFields, received))
+    if (StatusCode status = ReadEntry(entry, "Error: Layer is not a json object.", LayerFields, received))
         return status;
     const GS::UniString& name = received.name;
     API_Attribute layer = {};

@@ -156,12 +156,10 @@ StatusCode GetCompositeLineJSON(const AttributeHandler& handler, AttributeHandle
 }
 
 StatusCode ImportLineType(const Json::Value& lineType, AttributeHandler::Index& index) {
-    if (!lineType.isObject()) {
-        VerboseReport("Error: Composite / Component Separator LineType is not a json object.");
-        return StatusJsonFormatError;
-    }
     ReceivedLineType received;
-    if (StatusCode status = ReadFields(lineType, LineTypeFields, received))
+    if (StatusCode status =
+            ReadEntry(lineType, "Error: Composite / Component Separator LineType is not a json object.",
+                      LineTypeFields, received))
         return status;
     API_Attribute& line = received.line;
     line.header.typeID = API_LinetypeID;

@@ -64,21 +64,10 @@ constexpr AttributeCreation Creation = {"Surface", "import success", true, true}
 
 } // namespace
 
-StatusCode SurfaceSection::Import(AttributeHandler& handler, const Json::Value& section, bool) {
-    return ImportSurfaces(handler, section);
-}
-
-StatusCode SurfaceSection::Write(AttributeHandler& handler, Json::Value& entries, AttributeIndexSet&) {
-    return GetSurfacesJSON(handler, entries);
-}
-
 StatusCode SurfaceSection::GetSurfacesJSON(AttributeHandler& handler, Json::Value& surfaces) {
-    return ForEachUsed(
-        handler, AttributeKind::Surface, "GetSurfacesJSON", [&](AttributeHandler::Index index) {
-            API_Attribute surface = {};
-            GS::UniString name;
-            if (StatusCode status = ReadAttribute(API_MaterialID, index, "GetSurfacesJSON", surface, name))
-                return status;
+    return ForEachUsedAttribute(
+        handler, AttributeKind::Surface, API_MaterialID, "GetSurfacesJSON",
+        [&](AttributeHandler::Index index, API_Attribute& surface, const GS::UniString& name) {
             // The host hands over the texture's location with the surface.
             const std::unique_ptr<IO::Location> texture(surface.material.textureLoc);
             const API_MaterialType& record = surface.material;
@@ -114,12 +103,8 @@ StatusCode SurfaceSection::ImportSurfaces(AttributeHandler& handler, const Json:
 }
 
 StatusCode SurfaceSection::ImportSurface(AttributeHandler& handler, const Json::Value& entry) {
-    if (!entry.isObject()) {
-        VerboseReport("Error: Surface is not a json object.");
-        return StatusJsonFormatError;
-    }
     ReceivedSurface received;
-    if (StatusCode status = ReadFields(entry, SurfaceFields, received))
+    if (StatusCode status = ReadEntry(entry, "Error: Surface is not a json object.", SurfaceFields, received))
         return status;
     API_Attribute& surface = received.surface;
     surface.header.typeID = API_MaterialID;
