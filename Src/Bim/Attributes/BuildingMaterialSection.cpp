@@ -1,6 +1,7 @@
 #include "Bim/Attributes/BuildingMaterialSection.hpp"
 #include "Bim/Attributes/AttributeExport.hpp"
 #include "Bim/Attributes/AttributeHandler.hpp"
+#include "Bim/Attributes/AttributeFields.hpp"
 #include "Bim/Attributes/AttributeImport.hpp"
 #include "Bim/Attributes/AttributeKeys.hpp"
 #include "Bim/Attributes/AttributeRecords.hpp"
@@ -56,11 +57,11 @@ void AddPenColor(const AttributeHandler& handler, Int16 pen, Json::Value& entry,
 
 // A received building material: the record and what its fields bring beside it.
 struct ReceivedMaterial {
+    static constexpr auto Part = &API_Attribute::buildingMaterial;
     explicit ReceivedMaterial(const AttributeHandler& handler) : handler(handler) {}
-    API_BuildingMaterialType& Part() { return material.buildingMaterial; }
 
     const AttributeHandler& handler;
-    API_Attribute material = {};
+    API_Attribute record = {};
     GS::UniString name;
     char idText[JsonCStringSize], descriptionText[JsonCStringSize], manufacturerText[JsonCStringSize],
         orientationText[JsonCStringSize];
@@ -74,23 +75,24 @@ StatusCode ReadPen(const Json::Value& entry, const char* key, ReceivedMaterial& 
     return received.handler.ReadColorToPen(entry, key, received.*Pen);
 }
 
-constexpr FieldRow<ReceivedMaterial> MaterialFields[] = {
-    {AttributeKeys::Name, ReadField<ReadName, &ReceivedMaterial::name>},
-    {IdKey, ReadField<GetJsonCString, &ReceivedMaterial::idText>},
-    {Description, ReadField<GetJsonCString, &ReceivedMaterial::descriptionText>},
-    {Manufacturer, ReadField<GetJsonCString, &ReceivedMaterial::manufacturerText>},
-    {ConnectionPriority, ReadField<ReadJsonInt, &API_BuildingMaterialType::connPriority>},
-    {AttributeKeys::CutPatternID, ReadField<ReadJsonInt, &ReceivedMaterial::oldFill>},
-    {CutPatternPenColor, ReadPen<&ReceivedMaterial::cutFillPen>},
-    {CutPatternBackgroundColor, ReadPen<&ReceivedMaterial::backgroundPen>},
-    {CutPatternOrientation, ReadField<GetJsonCString, &ReceivedMaterial::orientationText>},
-    {SurfaceIndex, ReadField<ReadJsonInt, &ReceivedMaterial::oldSurface>},
-    {ThermalConductivity, ReadField<GetJsonReal, &API_BuildingMaterialType::thermalConductivity>},
-    {Density, ReadField<GetJsonReal, &API_BuildingMaterialType::density>},
-    {HeatCapacity, ReadField<GetJsonReal, &API_BuildingMaterialType::heatCapacity>},
-    {EmbodiedEnergy, ReadField<GetJsonReal, &API_BuildingMaterialType::embodiedEnergy>},
-    {EmbodiedCarbon, ReadField<GetJsonReal, &API_BuildingMaterialType::embodiedCarbon>},
-    {AttributeKeys::Index, ReadField<ReadJsonInt, &ReceivedMaterial::oldIndex>},
+using Field = FieldRow<ReceivedMaterial>;
+constexpr Field MaterialFields[] = {
+    Field::Of<ReadName, &ReceivedMaterial::name>(AttributeKeys::Name),
+    Field::Of<GetJsonCString, &ReceivedMaterial::idText>(IdKey),
+    Field::Of<GetJsonCString, &ReceivedMaterial::descriptionText>(Description),
+    Field::Of<GetJsonCString, &ReceivedMaterial::manufacturerText>(Manufacturer),
+    Field::Of<ReadJsonInt, &API_BuildingMaterialType::connPriority>(ConnectionPriority),
+    Field::Of<ReadJsonInt, &ReceivedMaterial::oldFill>(AttributeKeys::CutPatternID),
+    Field::With(CutPatternPenColor, ReadPen<&ReceivedMaterial::cutFillPen>),
+    Field::With(CutPatternBackgroundColor, ReadPen<&ReceivedMaterial::backgroundPen>),
+    Field::Of<GetJsonCString, &ReceivedMaterial::orientationText>(CutPatternOrientation),
+    Field::Of<ReadJsonInt, &ReceivedMaterial::oldSurface>(SurfaceIndex),
+    Field::Of<GetJsonReal, &API_BuildingMaterialType::thermalConductivity>(ThermalConductivity),
+    Field::Of<GetJsonReal, &API_BuildingMaterialType::density>(Density),
+    Field::Of<GetJsonReal, &API_BuildingMaterialType::heatCapacity>(HeatCapacity),
+    Field::Of<GetJsonReal, &API_BuildingMaterialType::embodiedEnergy>(EmbodiedEnergy),
+    Field::Of<GetJsonReal, &API_BuildingMaterialType::embodiedCarbon>(EmbodiedCarbon),
+    Field::Of<ReadJsonInt, &ReceivedMaterial::oldIndex>(AttributeKeys::Index),
 };
 
 constexpr AttributeCreation Creation = {"Building Material", "import success", false, true};
@@ -118,7 +120,7 @@ StatusCode BuildingMaterialSection::GetBuildingMaterialsJSON(AttributeHandler& h
             entry[IdKey] = Utf8(id);
             entry[Manufacturer] = Utf8(manufacturer);
             entry[Description] = Utf8(description);
-            entry[ConnectionPriority] = record.connPriority;
+            WriteFields(MaterialFields, material, entry);
             entry[AttributeKeys::CutPatternID] = record.cutFill;
             handler.AddFill(record.cutFill);
             AddPenColor(handler, record.cutFillPen, entry, CutPatternPenColor);
@@ -126,11 +128,6 @@ StatusCode BuildingMaterialSection::GetBuildingMaterialsJSON(AttributeHandler& h
             entry[CutPatternOrientation] = OrientationText(record.cutFillOrientation);
             entry[SurfaceIndex] = record.cutSurface;
             handler.AddSurface(record.cutSurface);
-            entry[ThermalConductivity] = record.thermalConductivity;
-            entry[Density] = record.density;
-            entry[HeatCapacity] = record.heatCapacity;
-            entry[EmbodiedEnergy] = record.embodiedEnergy;
-            entry[EmbodiedCarbon] = record.embodiedCarbon;
             Log("Info: Building Material export success: '%s' #%d", Utf8(name).c_str(),
                 static_cast<int>(index));
             buildingMaterials.append(entry);
@@ -154,7 +151,7 @@ StatusCode BuildingMaterialSection::ImportBuildingMaterial(AttributeHandler& han
     // The texts go to the host as the same characters they were sent as.
     GS::UniString id(received.idText, CC_UTF8), manufacturer(received.manufacturerText, CC_UTF8),
         description(received.descriptionText, CC_UTF8);
-    API_Attribute& material = received.material;
+    API_Attribute& material = received.record;
     API_BuildingMaterialType& record = material.buildingMaterial;
     material.header.typeID = API_BuildingMaterialID;
     SetRecordName(material.header, received.name);

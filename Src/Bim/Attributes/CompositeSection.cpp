@@ -1,6 +1,7 @@
 #include "Bim/Attributes/CompositeSection.hpp"
 #include "Bim/Attributes/AttributeExport.hpp"
 #include "Bim/Attributes/AttributeHandler.hpp"
+#include "Bim/Attributes/AttributeFields.hpp"
 #include "Bim/Attributes/AttributeImport.hpp"
 #include "Bim/Attributes/AttributeKeys.hpp"
 #include "Bim/Attributes/AttributeRecords.hpp"
@@ -113,10 +114,11 @@ StatusCode ReadThickness(const Json::Value& object, const char* key, double& thi
     return GetJsonLength(object, key, thickness, true);
 }
 
-constexpr FieldRow<ReceivedSkin> SkinFields[] = {
-    {MaterialIndex, ReadField<ReadJsonInt, &ReceivedSkin::oldMaterial>},
-    {Function, ReadField<GetJsonCString, &ReceivedSkin::function>},
-    {Thickness, ReadField<ReadThickness, &ReceivedSkin::thickness>},
+using Field = FieldRow<ReceivedSkin>;
+constexpr Field SkinFields[] = {
+    Field::Of<ReadJsonInt, &ReceivedSkin::oldMaterial>(MaterialIndex),
+    Field::Of<GetJsonCString, &ReceivedSkin::function>(Function),
+    Field::Of<ReadThickness, &ReceivedSkin::thickness>(Thickness),
 };
 
 StatusCode ReadSkin(const AttributeHandler& handler, const Json::Value& component, API_CWallComponent& skin) {

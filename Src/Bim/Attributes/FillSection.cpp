@@ -1,6 +1,7 @@
 #include "Bim/Attributes/FillSection.hpp"
 #include "Bim/Attributes/AttributeExport.hpp"
 #include "Bim/Attributes/AttributeHandler.hpp"
+#include "Bim/Attributes/AttributeFields.hpp"
 #include "Bim/Attributes/AttributeImport.hpp"
 #include "Bim/Attributes/AttributeKeys.hpp"
 #include "Bim/Attributes/AttributeRecords.hpp"
@@ -312,10 +313,11 @@ StatusCode ReadPattern(const Json::Value& entry, const char* key, ReceivedFill& 
     return StatusOk;
 }
 
-constexpr FieldRow<ReceivedFill> FillFields[] = {
-    {AttributeKeys::Name, ReadFillName},
-    {PatternFillGrids, ReadPattern},
-    {Id, ReadField<ReadJsonInt, &ReceivedFill::oldIndex>},
+using Field = FieldRow<ReceivedFill>;
+constexpr Field FillFields[] = {
+    Field::With(AttributeKeys::Name, ReadFillName),
+    Field::With(PatternFillGrids, ReadPattern),
+    Field::Of<ReadJsonInt, &ReceivedFill::oldIndex>(Id),
 };
 
 constexpr AttributeCreation Creation = {"Fill", "import success", false, true};

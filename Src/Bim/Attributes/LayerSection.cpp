@@ -1,6 +1,7 @@
 #include "Bim/Attributes/LayerSection.hpp"
 #include "Bim/Attributes/AttributeExport.hpp"
 #include "Bim/Attributes/AttributeHandler.hpp"
+#include "Bim/Attributes/AttributeFields.hpp"
 #include "Bim/Attributes/AttributeImport.hpp"
 #include "Bim/Attributes/AttributeKeys.hpp"
 #include "Bim/Attributes/AttributeRecords.hpp"
@@ -36,11 +37,12 @@ StatusCode ReadLayerId(const Json::Value& entry, const char* key, ReceivedLayer&
 }
 
 // Refused, not cut: two cut names would become one layer through the name match.
-constexpr FieldRow<ReceivedLayer> LayerFields[] = {
-    {PriorityKey, ReadField<ReadJsonInt, &ReceivedLayer::priority>},
-    {AttributeKeys::Index, ReadField<ReadJsonShort, &ReceivedLayer::oldIndex>},
-    {NameKey, ReadField<ReadName, &ReceivedLayer::name>},
-    {ArchicadIdKey, ReadLayerId},
+using Field = FieldRow<ReceivedLayer>;
+constexpr Field LayerFields[] = {
+    Field::Of<ReadJsonInt, &ReceivedLayer::priority>(PriorityKey),
+    Field::Of<ReadJsonShort, &ReceivedLayer::oldIndex>(AttributeKeys::Index),
+    Field::Of<ReadName, &ReceivedLayer::name>(NameKey),
+    Field::With(ArchicadIdKey, ReadLayerId),
 };
 
 constexpr AttributeCreation Creation = {"Layer", "import success", true, true};

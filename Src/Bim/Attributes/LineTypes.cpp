@@ -1,5 +1,6 @@
 #include "Bim/Attributes/LineTypes.hpp"
 #include "Bim/Attributes/AttributeExport.hpp"
+#include "Bim/Attributes/AttributeFields.hpp"
 #include "Bim/Attributes/AttributeImport.hpp"
 #include "Bim/Attributes/AttributeKeys.hpp"
 #include "Bim/Attributes/AttributeRecords.hpp"
@@ -103,9 +104,10 @@ struct ReceivedLineType {
     char typeText[JsonCStringSize];
 };
 
-constexpr FieldRow<ReceivedLineType> LineTypeFields[] = {
-    {AttributeKeys::Name, ReadField<ReadName, &ReceivedLineType::name>},
-    {AttributeKeys::Type, ReadField<GetJsonCString, &ReceivedLineType::typeText>},
+using Field = FieldRow<ReceivedLineType>;
+constexpr Field LineTypeFields[] = {
+    Field::Of<ReadName, &ReceivedLineType::name>(AttributeKeys::Name),
+    Field::Of<GetJsonCString, &ReceivedLineType::typeText>(AttributeKeys::Type),
 };
 
 // Line types are logged without an old index.

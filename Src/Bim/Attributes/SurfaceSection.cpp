@@ -1,6 +1,7 @@
 #include "Bim/Attributes/SurfaceSection.hpp"
 #include "Bim/Attributes/AttributeExport.hpp"
 #include "Bim/Attributes/AttributeHandler.hpp"
+#include "Bim/Attributes/AttributeFields.hpp"
 #include "Bim/Attributes/AttributeImport.hpp"
 #include "Bim/Attributes/AttributeKeys.hpp"
 #include "Bim/Attributes/AttributeRecords.hpp"
@@ -24,38 +25,30 @@ constexpr const char* TransparencyAttenuation = "TransparencyAttenuation";
 constexpr const char* Shine = "Shine";
 constexpr const char* EmissionAttenuation = "EmissionAttenuation";
 
-Json::Value ColorJson(const API_RGBColor& color) {
-    Json::Value object(Json::objectValue);
-    object[AttributeKeys::Red] = static_cast<Int32>(color.f_red * 255.0);
-    object[AttributeKeys::Green] = static_cast<Int32>(color.f_green * 255.0);
-    object[AttributeKeys::Blue] = static_cast<Int32>(color.f_blue * 255.0);
-    object[AttributeKeys::Type] = AttributeKeys::Normal;
-    return object;
-}
-
 // A received surface: the record and what its fields bring beside it.
 struct ReceivedSurface {
-    API_Attribute surface = {};
+    static constexpr auto Part = &API_Attribute::material;
+    API_Attribute record = {};
     Int32 oldIndex = 0;
     GS::UniString name;
     Int32 oldFill = 0;
-    API_MaterialType& Part() { return surface.material; }
 };
 
-constexpr FieldRow<ReceivedSurface> SurfaceFields[] = {
-    {AttributeKeys::Index, ReadField<ReadJsonInt, &ReceivedSurface::oldIndex>},
-    {AttributeKeys::Name, ReadField<ReadName, &ReceivedSurface::name>},
-    {AmbientReflection, ReadField<ReadJsonShort, &API_MaterialType::ambientPc>},
-    {DiffuseReflection, ReadField<ReadJsonShort, &API_MaterialType::diffusePc>},
-    {EmissionAttenuation, ReadField<ReadJsonShort, &API_MaterialType::emissionAtt>},
-    {EmissionColor, ReadField<GetJsonColor, &API_MaterialType::emissionRGB>},
-    {Shine, ReadField<ReadJsonShort, &API_MaterialType::shine>},
-    {SpecularColor, ReadField<GetJsonColor, &API_MaterialType::specularRGB>},
-    {SpecularReflection, ReadField<ReadJsonShort, &API_MaterialType::specularPc>},
-    {SurfaceColor, ReadField<GetJsonColor, &API_MaterialType::surfaceRGB>},
-    {Transparency, ReadField<ReadJsonShort, &API_MaterialType::transpPc>},
-    {TransparencyAttenuation, ReadField<ReadJsonShort, &API_MaterialType::transpAtt>},
-    {AttributeKeys::SurfacePatternID, ReadField<ReadJsonInt, &ReceivedSurface::oldFill>},
+using Field = FieldRow<ReceivedSurface>;
+constexpr Field SurfaceFields[] = {
+    Field::Of<ReadJsonInt, &ReceivedSurface::oldIndex>(AttributeKeys::Index),
+    Field::Of<ReadName, &ReceivedSurface::name>(AttributeKeys::Name),
+    Field::Of<ReadJsonShort, &API_MaterialType::ambientPc>(AmbientReflection),
+    Field::Of<ReadJsonShort, &API_MaterialType::diffusePc>(DiffuseReflection),
+    Field::Of<ReadJsonShort, &API_MaterialType::emissionAtt>(EmissionAttenuation),
+    Field::Of<GetJsonColor, &API_MaterialType::emissionRGB>(EmissionColor),
+    Field::Of<ReadJsonShort, &API_MaterialType::shine>(Shine),
+    Field::Of<GetJsonColor, &API_MaterialType::specularRGB>(SpecularColor),
+    Field::Of<ReadJsonShort, &API_MaterialType::specularPc>(SpecularReflection),
+    Field::Of<GetJsonColor, &API_MaterialType::surfaceRGB>(SurfaceColor),
+    Field::Of<ReadJsonShort, &API_MaterialType::transpPc>(Transparency),
+    Field::Of<ReadJsonShort, &API_MaterialType::transpAtt>(TransparencyAttenuation),
+    Field::Of<ReadJsonInt, &ReceivedSurface::oldFill>(AttributeKeys::SurfacePatternID),
 };
 
 // A surface of a taken name is found before it would be made; one that the
@@ -75,16 +68,7 @@ StatusCode SurfaceSection::GetSurfacesJSON(AttributeHandler& handler, Json::Valu
             Json::Value entry(Json::objectValue);
             entry[AttributeKeys::Index] = static_cast<Int32>(index);
             entry[AttributeKeys::Name] = utf8Name;
-            entry[SurfaceColor] = ColorJson(record.surfaceRGB);
-            entry[SpecularColor] = ColorJson(record.specularRGB);
-            entry[EmissionColor] = ColorJson(record.emissionRGB);
-            entry[AmbientReflection] = record.ambientPc;
-            entry[DiffuseReflection] = record.diffusePc;
-            entry[SpecularReflection] = record.specularPc;
-            entry[Transparency] = record.transpPc;
-            entry[TransparencyAttenuation] = record.transpAtt;
-            entry[Shine] = record.shine;
-            entry[EmissionAttenuation] = record.emissionAtt;
+            WriteFields(SurfaceFields, surface, entry);
             if (record.ifill > 0) {
                 entry[AttributeKeys::SurfacePatternID] = record.ifill;
                 handler.AddFill(record.ifill);
@@ -106,7 +90,7 @@ StatusCode SurfaceSection::ImportSurface(AttributeHandler& handler, const Json::
     ReceivedSurface received;
     if (StatusCode status = ReadEntry(entry, "Error: Surface is not a json object.", SurfaceFields, received))
         return status;
-    API_Attribute& surface = received.surface;
+    API_Attribute& surface = received.record;
     surface.header.typeID = API_MaterialID;
     SetRecordName(surface.header, received.name);
     bool found = false;
