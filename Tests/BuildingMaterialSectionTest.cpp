@@ -55,6 +55,34 @@ TEST_F(BuildingMaterialSectionTest, ReaderMapsFillSurfacePensOrientationAndKeeps
               std::vector<std::string>{"Info: Building Material import success: 'Concrete' #8 -> 1"});
 }
 
+// Every field a received building material brings comes back from the
+// writer, but for the renumbered index, fill and surface: a field left out of
+// either direction shows here.
+TEST_F(BuildingMaterialSectionTest, EveryFieldComesBackThroughTheReaderAndTheWriter) {
+    Json::Value received = ParseJson(FullMaterial);
+    received["CutPatternBackgroundColor"] =
+        ParseJson(R"({"Red": 255, "Green": 255, "Blue": 255, "Type": "TRANSPARENT"})");
+    // Reals the writer gives back as the same JSON kind.
+    received["Density"] = 2400.5;
+    received["HeatCapacity"] = 880.5;
+    handler.AddMapping(AttributeKind::Fill, 9, 31);
+    handler.AddMapping(AttributeKind::Surface, 4, 5);
+    ASSERT_EQ(BuildingMaterialSection::ImportBuildingMaterial(handler, received), StatusOk);
+    AttributeHandler writer;
+    writer.AddBuildingMaterial(handler.GetBuildingMaterialIndex(8));
+    Json::Value written(Json::arrayValue);
+    ASSERT_EQ(BuildingMaterialSection::GetBuildingMaterialsJSON(writer, written), StatusOk);
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].getMemberNames(), received.getMemberNames());
+    EXPECT_EQ(written[0]["CutPatternID"], 31);
+    EXPECT_EQ(written[0]["SurfaceIndex"], 5);
+    for (const char* renumbered : {"index", "CutPatternID", "SurfaceIndex"}) {
+        received.removeMember(renumbered);
+        written[0].removeMember(renumbered);
+    }
+    EXPECT_EQ(written[0], received);
+}
+
 TEST_F(BuildingMaterialSectionTest, OrientationSurfaceSwitchAndFillFallBack) {
     struct Case {
         const char* orientation;

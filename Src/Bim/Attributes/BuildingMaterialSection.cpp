@@ -15,16 +15,10 @@ namespace {
 constexpr const char* IdKey = "ID";
 constexpr const char* Manufacturer = "Manufacturer";
 constexpr const char* Description = "Description";
-constexpr const char* ConnectionPriority = "ConnectionPriority";
 constexpr const char* CutPatternPenColor = "CutPatternPenColor";
 constexpr const char* CutPatternBackgroundColor = "CutPatternBackgroundColor";
 constexpr const char* CutPatternOrientation = "CutPatternOrientation";
 constexpr const char* SurfaceIndex = "SurfaceIndex";
-constexpr const char* ThermalConductivity = "ThermalConductivity";
-constexpr const char* Density = "Density";
-constexpr const char* HeatCapacity = "HeatCapacity";
-constexpr const char* EmbodiedEnergy = "EmbodiedEnergy";
-constexpr const char* EmbodiedCarbon = "EmbodiedCarbon";
 
 constexpr const char* ProjectOrigin = "PROJECTORIGIN";
 constexpr const char* ElementOrigin = "ELEMENTORIGIN";
@@ -81,17 +75,17 @@ constexpr Field MaterialFields[] = {
     Field::Of<GetJsonCString, &ReceivedMaterial::idText>(IdKey),
     Field::Of<GetJsonCString, &ReceivedMaterial::descriptionText>(Description),
     Field::Of<GetJsonCString, &ReceivedMaterial::manufacturerText>(Manufacturer),
-    Field::Of<ReadJsonInt, &API_BuildingMaterialType::connPriority>(ConnectionPriority),
+    Field::Of<ReadJsonInt, &API_BuildingMaterialType::connPriority>("ConnectionPriority"),
     Field::Of<ReadJsonInt, &ReceivedMaterial::oldFill>(AttributeKeys::CutPatternID),
     Field::With(CutPatternPenColor, ReadPen<&ReceivedMaterial::cutFillPen>),
     Field::With(CutPatternBackgroundColor, ReadPen<&ReceivedMaterial::backgroundPen>),
     Field::Of<GetJsonCString, &ReceivedMaterial::orientationText>(CutPatternOrientation),
     Field::Of<ReadJsonInt, &ReceivedMaterial::oldSurface>(SurfaceIndex),
-    Field::Of<GetJsonReal, &API_BuildingMaterialType::thermalConductivity>(ThermalConductivity),
-    Field::Of<GetJsonReal, &API_BuildingMaterialType::density>(Density),
-    Field::Of<GetJsonReal, &API_BuildingMaterialType::heatCapacity>(HeatCapacity),
-    Field::Of<GetJsonReal, &API_BuildingMaterialType::embodiedEnergy>(EmbodiedEnergy),
-    Field::Of<GetJsonReal, &API_BuildingMaterialType::embodiedCarbon>(EmbodiedCarbon),
+    Field::Of<GetJsonReal, &API_BuildingMaterialType::thermalConductivity>("ThermalConductivity"),
+    Field::Of<GetJsonReal, &API_BuildingMaterialType::density>("Density"),
+    Field::Of<GetJsonReal, &API_BuildingMaterialType::heatCapacity>("HeatCapacity"),
+    Field::Of<GetJsonReal, &API_BuildingMaterialType::embodiedEnergy>("EmbodiedEnergy"),
+    Field::Of<GetJsonReal, &API_BuildingMaterialType::embodiedCarbon>("EmbodiedCarbon"),
     Field::Of<ReadJsonInt, &ReceivedMaterial::oldIndex>(AttributeKeys::Index),
 };
 

@@ -14,17 +14,6 @@
 
 namespace {
 
-constexpr const char* SurfaceColor = "SurfaceColor";
-constexpr const char* SpecularColor = "SpecularColor";
-constexpr const char* EmissionColor = "EmissionColor";
-constexpr const char* AmbientReflection = "AmbientReflection";
-constexpr const char* DiffuseReflection = "DiffuseReflection";
-constexpr const char* SpecularReflection = "SpecularReflection";
-constexpr const char* Transparency = "Transparency";
-constexpr const char* TransparencyAttenuation = "TransparencyAttenuation";
-constexpr const char* Shine = "Shine";
-constexpr const char* EmissionAttenuation = "EmissionAttenuation";
-
 // A received surface: the record and what its fields bring beside it.
 struct ReceivedSurface {
     static constexpr auto Part = &API_Attribute::material;
@@ -34,20 +23,21 @@ struct ReceivedSurface {
     Int32 oldFill = 0;
 };
 
+// In the order they are read.
 using Field = FieldRow<ReceivedSurface>;
 constexpr Field SurfaceFields[] = {
     Field::Of<ReadJsonInt, &ReceivedSurface::oldIndex>(AttributeKeys::Index),
     Field::Of<ReadName, &ReceivedSurface::name>(AttributeKeys::Name),
-    Field::Of<ReadJsonShort, &API_MaterialType::ambientPc>(AmbientReflection),
-    Field::Of<ReadJsonShort, &API_MaterialType::diffusePc>(DiffuseReflection),
-    Field::Of<ReadJsonShort, &API_MaterialType::emissionAtt>(EmissionAttenuation),
-    Field::Of<GetJsonColor, &API_MaterialType::emissionRGB>(EmissionColor),
-    Field::Of<ReadJsonShort, &API_MaterialType::shine>(Shine),
-    Field::Of<GetJsonColor, &API_MaterialType::specularRGB>(SpecularColor),
-    Field::Of<ReadJsonShort, &API_MaterialType::specularPc>(SpecularReflection),
-    Field::Of<GetJsonColor, &API_MaterialType::surfaceRGB>(SurfaceColor),
-    Field::Of<ReadJsonShort, &API_MaterialType::transpPc>(Transparency),
-    Field::Of<ReadJsonShort, &API_MaterialType::transpAtt>(TransparencyAttenuation),
+    Field::Of<ReadJsonShort, &API_MaterialType::ambientPc>("AmbientReflection"),
+    Field::Of<ReadJsonShort, &API_MaterialType::diffusePc>("DiffuseReflection"),
+    Field::Of<ReadJsonShort, &API_MaterialType::emissionAtt>("EmissionAttenuation"),
+    Field::Of<GetJsonColor, &API_MaterialType::emissionRGB>("EmissionColor"),
+    Field::Of<ReadJsonShort, &API_MaterialType::shine>("Shine"),
+    Field::Of<GetJsonColor, &API_MaterialType::specularRGB>("SpecularColor"),
+    Field::Of<ReadJsonShort, &API_MaterialType::specularPc>("SpecularReflection"),
+    Field::Of<GetJsonColor, &API_MaterialType::surfaceRGB>("SurfaceColor"),
+    Field::Of<ReadJsonShort, &API_MaterialType::transpPc>("Transparency"),
+    Field::Of<ReadJsonShort, &API_MaterialType::transpAtt>("TransparencyAttenuation"),
     Field::Of<ReadJsonInt, &ReceivedSurface::oldFill>(AttributeKeys::SurfacePatternID),
 };
 
