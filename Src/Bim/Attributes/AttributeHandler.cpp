@@ -115,42 +115,29 @@ StatusCode AttributeHandler::ImportAttributes(const Json::Value& composites,
                                               const Json::Value& layers, bool modifyComposites) {
     if (StatusCode status = LoadPenColors())
         return status;
+    const Json::Value* received[AttributeKindCount] = {&patterns, &surfaces, &buildingMaterials, &composites,
+                                                       &layers};
     // Each section translates its references through the maps of the sections before it.
-    const struct {
-        Kind kind;
-        const Json::Value& section;
-    } order[] = {
-        {Kind::Fill, patterns},        {Kind::Surface, surfaces}, {Kind::BuildingMaterial, buildingMaterials},
-        {Kind::Composite, composites}, {Kind::Layer, layers},
-    };
-    for (const auto& step : order) {
-        if (StatusCode status = ImportSection(step.kind, step.section, modifyComposites))
+    for (Kind kind : {Kind::Fill, Kind::Surface, Kind::BuildingMaterial, Kind::Composite, Kind::Layer}) {
+        if (StatusCode status = ImportSection(kind, *received[static_cast<int>(kind)], modifyComposites))
             return status;
     }
     return StatusOk;
 }
 
 StatusCode AttributeHandler::GetAttributesJSON(Json::Value& attributes) {
-    Json::Value layers(Json::arrayValue);
-    Json::Value composites(Json::arrayValue);
-    Json::Value buildingMaterials(Json::arrayValue);
-    Json::Value surfaces(Json::arrayValue);
-    Json::Value patterns(Json::arrayValue);
+    Json::Value written[AttributeKindCount];
+    for (Json::Value& entries : written)
+        entries = Json::Value(Json::arrayValue);
     emptyFills = IndexSet();
-
     // Each writer marks what it refers to, so the writers after it include those.
-    const struct {
-        Kind kind;
-        Json::Value& entries;
-    } order[] = {
-        {Kind::Layer, layers},     {Kind::Composite, composites}, {Kind::BuildingMaterial, buildingMaterials},
-        {Kind::Surface, surfaces}, {Kind::Fill, patterns},
-    };
-    for (const auto& step : order) {
-        if (StatusCode status = WriteSection(step.kind, step.entries, emptyFills))
+    for (Kind kind : {Kind::Layer, Kind::Composite, Kind::BuildingMaterial, Kind::Surface, Kind::Fill}) {
+        if (StatusCode status = WriteSection(kind, written[static_cast<int>(kind)], emptyFills))
             return status;
     }
 
+    Json::Value& buildingMaterials = written[static_cast<int>(Kind::BuildingMaterial)];
+    Json::Value& surfaces = written[static_cast<int>(Kind::Surface)];
     // Empty fills are not written; the receiver maps -1 to its own empty fill.
     if (!emptyFills.IsEmpty()) {
         if (StatusCode status =
@@ -161,11 +148,12 @@ StatusCode AttributeHandler::GetAttributesJSON(Json::Value& attributes) {
             return status;
     }
 
-    attributes[AttributeKeys::Patterns] = patterns;
-    attributes[AttributeKeys::Surfaces] = surfaces;
-    attributes[AttributeKeys::BuildingMaterials] = buildingMaterials;
-    attributes[AttributeKeys::Composites] = composites;
-    attributes[AttributeKeys::Layers] = layers;
+    // The section of each kind, in the order of AttributeKind.
+    const char* const keys[AttributeKindCount] = {AttributeKeys::Patterns, AttributeKeys::Surfaces,
+                                                  AttributeKeys::BuildingMaterials, AttributeKeys::Composites,
+                                                  AttributeKeys::Layers};
+    for (int kind = 0; kind < AttributeKindCount; ++kind)
+        attributes[keys[kind]] = written[kind];
     return StatusOk;
 }
 
