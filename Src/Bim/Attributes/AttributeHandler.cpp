@@ -57,14 +57,15 @@ StatusCode ReplaceEmptyFillReferences(Json::Value& entries, const char* key,
     return StatusOk;
 }
 
-void LogAttributeLine(const char* level, const AttributeCreation& how, const char* what,
-                      const GS::UniString& name, int oldIndex, API_AttributeIndex index) {
+// The formats are the kinds' fixed texts of (name, old index, index), or of
+// (name, index) where the kind names no old index.
+void LogAttributeLine(const char* format, bool namesOldIndex, const GS::UniString& name, int oldIndex,
+                      API_AttributeIndex index) {
     const std::string utf8Name = Utf8(name);
-    if (how.namesOldIndex)
-        Log("%s: %s %s: '%s' #%d -> %d", level, how.noun, what, utf8Name.c_str(), oldIndex,
-            static_cast<int>(index));
+    if (namesOldIndex)
+        Log(format, utf8Name.c_str(), oldIndex, static_cast<int>(index));
     else
-        Log("%s: %s %s: '%s' #%d", level, how.noun, what, utf8Name.c_str(), static_cast<int>(index));
+        Log(format, utf8Name.c_str(), static_cast<int>(index));
 }
 
 // The host's answer to a creation: made, or the one of the name reused.
@@ -75,9 +76,9 @@ StatusCode LoggedCreation(const AttributeCreation& how, const GS::UniString& nam
         return StatusAttributeError;
     }
     if (err == APIERR_ATTREXIST)
-        LogAttributeLine("Warning", how, "is exist", name, oldIndex, record.header.index);
+        LogAttributeLine(how.reused, how.namesOldIndex, name, oldIndex, record.header.index);
     if (err == NoError || how.reuseIsSuccess)
-        LogAttributeLine("Info", how, how.success, name, oldIndex, record.header.index);
+        LogAttributeLine(how.imported, how.namesOldIndex, name, oldIndex, record.header.index);
     return StatusOk;
 }
 
@@ -210,22 +211,22 @@ template StatusCode AttributeHandler::CreateAndMap(Kind, const AttributeCreation
 template StatusCode AttributeHandler::CreateAndMap(Kind, const AttributeCreation&, API_Attribute&,
                                                    API_AttributeDefExt*, const GS::UniString&, int);
 
-StatusCode AttributeHandler::FindAndMap(Kind kind, const AttributeCreation& how, const API_Attribute& record,
+StatusCode AttributeHandler::FindAndMap(Kind kind, const char* foundLine, const API_Attribute& record,
                                         const GS::UniString& name, int oldIndex, bool& found) {
     API_Attr_Head head = record.header;
     GSErrCode err = ACAPI_Attribute_Search(&head);
     found = err == NoError;
     if (found)
-        MapExisting(kind, how, "Info", name, oldIndex, head.index);
+        MapExisting(kind, foundLine, name, oldIndex, head.index);
     if (err == NoError || err == APIERR_BADNAME)
         return StatusOk;
     Log("Error: ACAPI_Attribute_Search: #%s", ApiErrorName(err));
     return StatusAttributeError;
 }
 
-void AttributeHandler::MapExisting(Kind kind, const AttributeCreation& how, const char* level,
-                                   const GS::UniString& name, int oldIndex, Index index) {
-    LogAttributeLine(level, how, "is exist", name, oldIndex, index);
+void AttributeHandler::MapExisting(Kind kind, const char* line, const GS::UniString& name, int oldIndex,
+                                   Index index) {
+    LogAttributeLine(line, true, name, oldIndex, index);
     AddMapping(kind, oldIndex, index);
 }
 

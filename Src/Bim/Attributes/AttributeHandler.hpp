@@ -19,13 +19,13 @@
 // Angle in radians folded into 0 to pi (a direction and its opposite meet).
 void NormalizeAngle(double& angle);
 
-// How one kind's import logs the attribute it made or reused: "Info: <noun>
-// <success>: '<name>' #<old> -> <new>" ("#<new>" alone without the old index),
-// "Warning: <noun> is exist: ..." for a reused one, which some kinds log as a
-// success too.
+// How one kind's import logs the attribute it made or reused: printf formats
+// of the name, the old index (where the kind names it) and the new index, as
+// "Info: Fill import success: '%s' #%d -> %d". Some kinds log a reused one
+// with the success line too.
 struct AttributeCreation {
-    const char* noun;
-    const char* success;
+    const char* imported;
+    const char* reused;
     bool reuseIsSuccess;
     bool namesOldIndex;
 };
@@ -104,14 +104,14 @@ public:
     StatusCode CreateAndMap(Kind kind, const AttributeCreation& how, API_Attribute& record, Defs* defs,
                             const GS::UniString& name, int oldIndex);
     // Looks the record's name up first (on a copy of its head): an attribute
-    // found is logged on the "Info" level as existing and mapped, and `found`
-    // is set. "Error: ACAPI_Attribute_Search: #%s" and 3 when the look-up fails.
-    StatusCode FindAndMap(Kind kind, const AttributeCreation& how, const API_Attribute& record,
+    // found is logged with the format (name, old index, index) and mapped, and
+    // `found` is set. "Error: ACAPI_Attribute_Search: #%s" and 3 when the
+    // look-up fails.
+    StatusCode FindAndMap(Kind kind, const char* foundLine, const API_Attribute& record,
                           const GS::UniString& name, int oldIndex, bool& found);
-    // An attribute of the name taken as it is: logged as existing on the level
-    // ("Info", "Warning") and mapped.
-    void MapExisting(Kind kind, const AttributeCreation& how, const char* level, const GS::UniString& name,
-                     int oldIndex, Index index);
+    // An attribute of the name taken as it is: logged with the format (name,
+    // old index, index) and mapped.
+    void MapExisting(Kind kind, const char* line, const GS::UniString& name, int oldIndex, Index index);
 
     const PenColorTable& PenColors() const { return penColors; }
     const Json::Value& DefaultSeparatorLine() const { return defaultSeparatorLine; }

@@ -89,7 +89,8 @@ constexpr Field MaterialFields[] = {
     Field::Of<ReadJsonInt, &ReceivedMaterial::oldIndex>(AttributeKeys::Index),
 };
 
-constexpr AttributeCreation Creation = {"Building Material", "import success", false, true};
+constexpr AttributeCreation Creation = {"Info: Building Material import success: '%s' #%d -> %d",
+                                        "Warning: Building Material is exist: '%s' #%d -> %d", false, true};
 
 } // namespace
 

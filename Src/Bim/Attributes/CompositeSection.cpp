@@ -319,7 +319,8 @@ StatusCode CompositeSection::ReadCompositeComponents(const AttributeHandler& han
 namespace {
 
 // One received composite, read and checked, before the project is changed.
-constexpr AttributeCreation Creation = {"Composite", "import success", false, true};
+constexpr AttributeCreation Creation = {"Info: Composite import success: '%s' #%d -> %d",
+                                        "Warning: Composite is exist: '%s' #%d -> %d", false, true};
 
 struct ReceivedComposite {
     API_Attribute record = {};
@@ -359,18 +360,16 @@ StatusCode ReadComposite(const AttributeHandler& handler, const Json::Value& ent
 
 StatusCode WriteComposite(AttributeHandler& handler, ReceivedComposite& composite, bool modify) {
     API_Attribute& record = composite.record;
-    const std::string name = Utf8(composite.name);
-    if (modify) {
-        const int index = static_cast<int>(record.header.index);
-        if (GSErrCode err = ACAPI_Attribute_ModifyExt(&record, &composite.holder.defs)) {
-            Log("Error: ACAPI_Attribute_Modify: #%s", ApiErrorName(err));
-            return StatusAttributeError;
-        }
-        Log("Info: Composite modify success: '%s' #%d -> %d", name.c_str(), composite.oldIndex, index);
-    } else {
+    if (!modify)
         return handler.CreateAndMap(AttributeKind::Composite, Creation, record, &composite.holder.defs,
                                     composite.name, composite.oldIndex);
+    const std::string name = Utf8(composite.name);
+    const int index = static_cast<int>(record.header.index);
+    if (GSErrCode err = ACAPI_Attribute_ModifyExt(&record, &composite.holder.defs)) {
+        Log("Error: ACAPI_Attribute_Modify: #%s", ApiErrorName(err));
+        return StatusAttributeError;
     }
+    Log("Info: Composite modify success: '%s' #%d -> %d", name.c_str(), composite.oldIndex, index);
     handler.AddMapping(AttributeKind::Composite, composite.oldIndex, record.header.index);
     return StatusOk;
 }

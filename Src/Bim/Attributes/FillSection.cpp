@@ -320,8 +320,10 @@ constexpr Field FillFields[] = {
     Field::Of<ReadJsonInt, &ReceivedFill::oldIndex>(Id),
 };
 
-constexpr AttributeCreation Creation = {"Fill", "import success", false, true};
-constexpr AttributeCreation EmptyFillCreation = {"Empty fill", "create success", false, false};
+constexpr AttributeCreation Creation = {"Info: Fill import success: '%s' #%d -> %d",
+                                        "Warning: Fill is exist: '%s' #%d -> %d", false, true};
+constexpr AttributeCreation EmptyFillCreation = {"Info: Empty fill create success: '%s' #%d",
+                                                 "Warning: Empty fill is exist: '%s' #%d", false, false};
 
 } // namespace
 
@@ -373,7 +375,7 @@ StatusCode FillSection::ImportFill(AttributeHandler& handler, const Json::Value&
     if (StatusCode status = FindGenericallyWrittenFill(name, written))
         return status;
     if (written != 0) {
-        handler.MapExisting(AttributeKind::Fill, Creation, "Warning", name, received.oldIndex, written);
+        handler.MapExisting(AttributeKind::Fill, Creation.reused, name, received.oldIndex, written);
         return StatusOk;
     }
     if (name.GetLength() > HostNameLength)

@@ -45,7 +45,8 @@ constexpr Field LayerFields[] = {
     Field::With(ArchicadIdKey, ReadLayerId),
 };
 
-constexpr AttributeCreation Creation = {"Layer", "import success", true, true};
+constexpr AttributeCreation Creation = {"Info: Layer import success: '%s' #%d -> %d",
+                                        "Warning: Layer is exist: '%s' #%d -> %d", true, true};
 
 // A layer of the name, or layer 1, taken with its two flag bits cleared.
 StatusCode ClearFlags(API_Attribute& layer, const GS::UniString& name, Int16 oldIndex) {

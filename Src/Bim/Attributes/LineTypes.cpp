@@ -111,7 +111,8 @@ constexpr Field LineTypeFields[] = {
 };
 
 // Line types are logged without an old index.
-constexpr AttributeCreation Creation = {"Line", "import success", false, false};
+constexpr AttributeCreation Creation = {"Info: Line import success: '%s' #%d",
+                                        "Warning: Line is exist: '%s' #%d", false, false};
 
 } // namespace
 

@@ -43,7 +43,9 @@ constexpr Field SurfaceFields[] = {
 
 // A surface of a taken name is found before it would be made; one that the
 // host still answers as existing is logged as imported too.
-constexpr AttributeCreation Creation = {"Surface", "import success", true, true};
+constexpr AttributeCreation Creation = {"Info: Surface import success: '%s' #%d -> %d",
+                                        "Warning: Surface is exist: '%s' #%d -> %d", true, true};
+constexpr const char* FoundLine = "Info: Surface is exist: '%s' #%d -> %d";
 
 } // namespace
 
@@ -84,7 +86,7 @@ StatusCode SurfaceSection::ImportSurface(AttributeHandler& handler, const Json::
     surface.header.typeID = API_MaterialID;
     SetRecordName(surface.header, received.name);
     bool found = false;
-    if (StatusCode status = handler.FindAndMap(AttributeKind::Surface, Creation, surface, received.name,
+    if (StatusCode status = handler.FindAndMap(AttributeKind::Surface, FoundLine, surface, received.name,
                                                received.oldIndex, found))
         return status;
     if (found)
