@@ -3,11 +3,13 @@
 // a field of the host record, the write of it back into an entry.
 //
 // A section's rows are read in their order (the first refusal is the one
-// reported). `Row::Of<Reader, Member>(Key)` reads with Reader (a typed reader
-// of key and target) into Member: a member of the section's received entry
-// (what the entry brings beside the record: its old index, its name), or a
-// member of the host record's part (`Received::Part`, as
-// `&API_Attribute::material`), which is then also written back.
+// reported). With `using Field = FieldRow<Received>`, the row
+// `Field::Of<Reader, Member>("Key")` reads with Reader (a typed reader of key
+// and target) into Member: a member of the received entry (what the entry
+// brings beside the record: its old index, its name), or a member of the host
+// record's part that `Received::Part` names (as `&API_Attribute::material`),
+// which WriteFields then also writes back. `Field::With("Key", Read)` is a
+// field read by a step of the section's own.
 #ifndef ATTRIBUTEFIELDS_HPP
 #define ATTRIBUTEFIELDS_HPP
 
