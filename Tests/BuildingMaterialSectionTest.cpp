@@ -68,19 +68,12 @@ TEST_F(BuildingMaterialSectionTest, EveryFieldComesBackThroughTheReaderAndTheWri
     handler.AddMapping(AttributeKind::Fill, 9, 31);
     handler.AddMapping(AttributeKind::Surface, 4, 5);
     ASSERT_EQ(BuildingMaterialSection::ImportBuildingMaterial(handler, received), StatusOk);
-    AttributeHandler writer;
-    writer.AddBuildingMaterial(handler.GetBuildingMaterialIndex(8));
-    Json::Value written(Json::arrayValue);
-    ASSERT_EQ(BuildingMaterialSection::GetBuildingMaterialsJSON(writer, written), StatusOk);
-    ASSERT_EQ(written.size(), 1u);
-    EXPECT_EQ(written[0].getMemberNames(), received.getMemberNames());
-    EXPECT_EQ(written[0]["CutPatternID"], 31);
-    EXPECT_EQ(written[0]["SurfaceIndex"], 5);
-    for (const char* renumbered : {"index", "CutPatternID", "SurfaceIndex"}) {
-        received.removeMember(renumbered);
-        written[0].removeMember(renumbered);
-    }
-    EXPECT_EQ(written[0], received);
+    const Json::Value written =
+        WrittenEntry(AttributeKind::BuildingMaterial, handler.GetBuildingMaterialIndex(8),
+                     BuildingMaterialSection::GetBuildingMaterialsJSON);
+    EXPECT_EQ(written["CutPatternID"], 31);
+    EXPECT_EQ(written["SurfaceIndex"], 5);
+    ExpectWrittenBack(written, received, {"index", "CutPatternID", "SurfaceIndex"});
 }
 
 TEST_F(BuildingMaterialSectionTest, OrientationSurfaceSwitchAndFillFallBack) {

@@ -92,18 +92,10 @@ TEST_F(SurfaceSectionTest, EveryFieldComesBackThroughTheReaderAndTheWriter) {
         "TransparencyAttenuation": 5, "Shine": 6, "EmissionAttenuation": 7, "SurfacePatternID": 9})");
     handler.AddMapping(AttributeKind::Fill, 9, 21);
     ASSERT_EQ(SurfaceSection::ImportSurface(handler, received), StatusOk);
-    AttributeHandler writer;
-    writer.AddSurface(handler.GetSurfaceIndex(4));
-    Json::Value written(Json::arrayValue);
-    ASSERT_EQ(SurfaceSection::GetSurfacesJSON(writer, written), StatusOk);
-    ASSERT_EQ(written.size(), 1u);
-    EXPECT_EQ(written[0].getMemberNames(), received.getMemberNames());
-    EXPECT_EQ(written[0]["SurfacePatternID"], 21);
-    for (const char* renumbered : {"index", "SurfacePatternID"}) {
-        received.removeMember(renumbered);
-        written[0].removeMember(renumbered);
-    }
-    EXPECT_EQ(written[0], received);
+    const Json::Value written =
+        WrittenEntry(AttributeKind::Surface, handler.GetSurfaceIndex(4), SurfaceSection::GetSurfacesJSON);
+    EXPECT_EQ(written["SurfacePatternID"], 21);
+    ExpectWrittenBack(written, received, {"index", "SurfacePatternID"});
 }
 
 TEST_F(SurfaceSectionTest, AnExistingNameIsMappedAndLeftAsItWas) {
