@@ -55,6 +55,27 @@ TEST_F(BuildingMaterialSectionTest, ReaderMapsFillSurfacePensOrientationAndKeeps
               std::vector<std::string>{"Info: Building Material import success: 'Concrete' #8 -> 1"});
 }
 
+// Every field a received building material brings comes back from the
+// writer, but for the renumbered index, fill and surface: a field left out of
+// either direction shows here.
+TEST_F(BuildingMaterialSectionTest, EveryFieldComesBackThroughTheReaderAndTheWriter) {
+    Json::Value received = ParseJson(FullMaterial);
+    received["CutPatternBackgroundColor"] =
+        ParseJson(R"({"Red": 255, "Green": 255, "Blue": 255, "Type": "TRANSPARENT"})");
+    // Reals the writer gives back as the same JSON kind.
+    received["Density"] = 2400.5;
+    received["HeatCapacity"] = 880.5;
+    handler.AddMapping(AttributeKind::Fill, 9, 31);
+    handler.AddMapping(AttributeKind::Surface, 4, 5);
+    ASSERT_EQ(BuildingMaterialSection::ImportBuildingMaterial(handler, received), StatusOk);
+    const Json::Value written =
+        WrittenEntry(AttributeKind::BuildingMaterial, handler.GetBuildingMaterialIndex(8),
+                     BuildingMaterialSection::GetBuildingMaterialsJSON);
+    EXPECT_EQ(written["CutPatternID"], 31);
+    EXPECT_EQ(written["SurfaceIndex"], 5);
+    ExpectWrittenBack(written, received, {"index", "CutPatternID", "SurfaceIndex"});
+}
+
 TEST_F(BuildingMaterialSectionTest, OrientationSurfaceSwitchAndFillFallBack) {
     struct Case {
         const char* orientation;

@@ -81,6 +81,23 @@ TEST_F(SurfaceSectionTest, ReaderMakesTheSurfaceWithItsFillOrTheEmptyFill) {
     EXPECT_EQ(Stored(API_MaterialID, handler.GetSurfaceIndex(6)).record.material.ifill, 22);
 }
 
+// Every field a received surface brings comes back from the writer, but for the
+// renumbered index and fill: a field left out of either direction shows here.
+TEST_F(SurfaceSectionTest, EveryFieldComesBackThroughTheReaderAndTheWriter) {
+    Json::Value received = ParseJson(R"({"index": 4, "Name": "Glass",
+        "SurfaceColor": {"Red": 255, "Green": 0, "Blue": 0, "Type": "NORMAL"},
+        "SpecularColor": {"Red": 0, "Green": 255, "Blue": 0, "Type": "NORMAL"},
+        "EmissionColor": {"Red": 0, "Green": 0, "Blue": 255, "Type": "NORMAL"},
+        "AmbientReflection": 1, "DiffuseReflection": 2, "SpecularReflection": 3, "Transparency": 4,
+        "TransparencyAttenuation": 5, "Shine": 6, "EmissionAttenuation": 7, "SurfacePatternID": 9})");
+    handler.AddMapping(AttributeKind::Fill, 9, 21);
+    ASSERT_EQ(SurfaceSection::ImportSurface(handler, received), StatusOk);
+    const Json::Value written =
+        WrittenEntry(AttributeKind::Surface, handler.GetSurfaceIndex(4), SurfaceSection::GetSurfacesJSON);
+    EXPECT_EQ(written["SurfacePatternID"], 21);
+    ExpectWrittenBack(written, received, {"index", "SurfacePatternID"});
+}
+
 TEST_F(SurfaceSectionTest, AnExistingNameIsMappedAndLeftAsItWas) {
     API_AttributeIndex glass = SeedSurface("Glass", 5);
     Json::Value section(Json::arrayValue);

@@ -6,6 +6,8 @@
 #include "Core/CommandLog.hpp"
 #include "Core/AddOnState.hpp"
 
+#include <gtest/gtest.h>
+
 namespace TestSupport {
 
 void AttributeFixture::SetUp() {
@@ -30,6 +32,16 @@ std::vector<std::string> AttributeFixture::Reports() {
 
 std::vector<std::string> AttributeFixture::LogLines() {
     return TestSupport::LogLines();
+}
+
+void AttributeFixture::ExpectWrittenBack(Json::Value written, Json::Value received,
+                                         const std::vector<std::string>& renumbered) {
+    EXPECT_EQ(written.getMemberNames(), received.getMemberNames());
+    for (const std::string& key : renumbered) {
+        written.removeMember(key);
+        received.removeMember(key);
+    }
+    EXPECT_EQ(written, received);
 }
 
 Json::Value AttributeFixture::ParseJson(const std::string& text) {

@@ -28,6 +28,21 @@ protected:
     static std::vector<std::string> Reports();
     static std::vector<std::string> LogLines();
     static Json::Value ParseJson(const std::string& text);
+    // The one entry that the section's writer, given a fresh handler, writes
+    // for the attribute (null when it writes none or more).
+    template <class Write>
+    static Json::Value WrittenEntry(AttributeKind kind, AttributeHandler::Index index, Write write) {
+        AttributeHandler writer;
+        writer.AddUsed(kind, index);
+        Json::Value written(Json::arrayValue);
+        if (write(writer, written) != StatusOk || written.size() != 1)
+            return Json::Value();
+        return written[0];
+    }
+    // What the writer gave back for a received entry: the same members, and
+    // the same values but for the renumbered ones.
+    static void ExpectWrittenBack(Json::Value written, Json::Value received,
+                                  const std::vector<std::string>& renumbered);
 };
 
 // Records every call as "Import <Section>" or "Write <Section>" into a shared

@@ -29,4 +29,17 @@ StatusCode ForEachUsed(const AttributeHandler& handler, AttributeKind kind, cons
 StatusCode ReadAttribute(API_AttrTypeID type, AttributeHandler::Index index, const char* writer,
                          API_Attribute& record, GS::UniString& name);
 
+// ForEachUsed with each attribute read first: writeEntry(index, record, name).
+template <class WriteEntry>
+StatusCode ForEachUsedAttribute(const AttributeHandler& handler, AttributeKind kind, API_AttrTypeID type,
+                                const char* writer, WriteEntry writeEntry) {
+    return ForEachUsed(handler, kind, writer, [&](AttributeHandler::Index index) {
+        API_Attribute record = {};
+        GS::UniString name;
+        if (StatusCode status = ReadAttribute(type, index, writer, record, name))
+            return status;
+        return writeEntry(index, record, name);
+    });
+}
+
 #endif

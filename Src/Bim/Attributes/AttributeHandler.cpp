@@ -1,5 +1,6 @@
 #include "Bim/Attributes/AttributeHandler.hpp"
 #include "Bim/Attributes/AttributeKeys.hpp"
+#include "Bim/Attributes/AttributeRecords.hpp"
 #include "Core/ApiErrorName.hpp"
 #include "Core/CommandLog.hpp"
 #include "Json/JsonReaders.hpp"
@@ -56,6 +57,31 @@ StatusCode ReplaceEmptyFillReferences(Json::Value& entries, const char* key,
     return StatusOk;
 }
 
+// The formats are the kinds' fixed texts of (name, old index, index), or of
+// (name, index) where the kind names no old index.
+void LogAttributeLine(const char* format, bool namesOldIndex, const GS::UniString& name, int oldIndex,
+                      API_AttributeIndex index) {
+    const std::string utf8Name = Utf8(name);
+    if (namesOldIndex)
+        Log(format, utf8Name.c_str(), oldIndex, static_cast<int>(index));
+    else
+        Log(format, utf8Name.c_str(), static_cast<int>(index));
+}
+
+// The host's answer to a creation: made, or the one of the name reused.
+StatusCode LoggedCreation(const AttributeCreation& how, const GS::UniString& name, int oldIndex,
+                          const API_Attribute& record, GSErrCode err) {
+    if (err != NoError && err != APIERR_ATTREXIST) {
+        Log("Error: ACAPI_Attribute_Create: %s", ApiErrorName(err));
+        return StatusAttributeError;
+    }
+    if (err == APIERR_ATTREXIST)
+        LogAttributeLine(how.reused, how.namesOldIndex, name, oldIndex, record.header.index);
+    if (err == NoError || how.reuseIsSuccess)
+        LogAttributeLine(how.imported, how.namesOldIndex, name, oldIndex, record.header.index);
+    return StatusOk;
+}
+
 } // namespace
 
 // Folds by as many half turns as it takes. fmod is exact, so an angle within
@@ -90,42 +116,29 @@ StatusCode AttributeHandler::ImportAttributes(const Json::Value& composites,
                                               const Json::Value& layers, bool modifyComposites) {
     if (StatusCode status = LoadPenColors())
         return status;
+    const Json::Value* received[AttributeKindCount] = {&patterns, &surfaces, &buildingMaterials, &composites,
+                                                       &layers};
     // Each section translates its references through the maps of the sections before it.
-    const struct {
-        Kind kind;
-        const Json::Value& section;
-    } order[] = {
-        {Kind::Fill, patterns},        {Kind::Surface, surfaces}, {Kind::BuildingMaterial, buildingMaterials},
-        {Kind::Composite, composites}, {Kind::Layer, layers},
-    };
-    for (const auto& step : order) {
-        if (StatusCode status = ImportSection(step.kind, step.section, modifyComposites))
+    for (Kind kind : {Kind::Fill, Kind::Surface, Kind::BuildingMaterial, Kind::Composite, Kind::Layer}) {
+        if (StatusCode status = ImportSection(kind, *received[static_cast<int>(kind)], modifyComposites))
             return status;
     }
     return StatusOk;
 }
 
 StatusCode AttributeHandler::GetAttributesJSON(Json::Value& attributes) {
-    Json::Value layers(Json::arrayValue);
-    Json::Value composites(Json::arrayValue);
-    Json::Value buildingMaterials(Json::arrayValue);
-    Json::Value surfaces(Json::arrayValue);
-    Json::Value patterns(Json::arrayValue);
+    Json::Value written[AttributeKindCount];
+    for (Json::Value& entries : written)
+        entries = Json::Value(Json::arrayValue);
     emptyFills = IndexSet();
-
     // Each writer marks what it refers to, so the writers after it include those.
-    const struct {
-        Kind kind;
-        Json::Value& entries;
-    } order[] = {
-        {Kind::Layer, layers},     {Kind::Composite, composites}, {Kind::BuildingMaterial, buildingMaterials},
-        {Kind::Surface, surfaces}, {Kind::Fill, patterns},
-    };
-    for (const auto& step : order) {
-        if (StatusCode status = WriteSection(step.kind, step.entries, emptyFills))
+    for (Kind kind : {Kind::Layer, Kind::Composite, Kind::BuildingMaterial, Kind::Surface, Kind::Fill}) {
+        if (StatusCode status = WriteSection(kind, written[static_cast<int>(kind)], emptyFills))
             return status;
     }
 
+    Json::Value& buildingMaterials = written[static_cast<int>(Kind::BuildingMaterial)];
+    Json::Value& surfaces = written[static_cast<int>(Kind::Surface)];
     // Empty fills are not written; the receiver maps -1 to its own empty fill.
     if (!emptyFills.IsEmpty()) {
         if (StatusCode status =
@@ -136,11 +149,12 @@ StatusCode AttributeHandler::GetAttributesJSON(Json::Value& attributes) {
             return status;
     }
 
-    attributes[AttributeKeys::Patterns] = patterns;
-    attributes[AttributeKeys::Surfaces] = surfaces;
-    attributes[AttributeKeys::BuildingMaterials] = buildingMaterials;
-    attributes[AttributeKeys::Composites] = composites;
-    attributes[AttributeKeys::Layers] = layers;
+    // The section of each kind, in the order of AttributeKind.
+    const char* const keys[AttributeKindCount] = {AttributeKeys::Patterns, AttributeKeys::Surfaces,
+                                                  AttributeKeys::BuildingMaterials, AttributeKeys::Composites,
+                                                  AttributeKeys::Layers};
+    for (int kind = 0; kind < AttributeKindCount; ++kind)
+        attributes[keys[kind]] = written[kind];
     return StatusOk;
 }
 
@@ -154,55 +168,66 @@ StatusCode AttributeHandler::WriteSection(Kind kind, Json::Value& entries, Index
     return writer == nullptr ? StatusOk : writer->Write(*this, entries, emptyFills);
 }
 
-AttributeHandler::IndexMap& AttributeHandler::MapOf(Kind kind) {
-    switch (kind) {
-    case Kind::Fill:
-        return fillMap;
-    case Kind::Surface:
-        return surfaceMap;
-    case Kind::BuildingMaterial:
-        return buildingMaterialMap;
-    case Kind::Composite:
-        return compositeMap;
-    case Kind::Layer:
-        break;
-    }
-    return layerMap;
-}
-
-AttributeHandler::IndexSet& AttributeHandler::UsedOf(Kind kind) {
-    switch (kind) {
-    case Kind::Fill:
-        return usedFills;
-    case Kind::Surface:
-        return usedSurfaces;
-    case Kind::BuildingMaterial:
-        return usedBuildingMaterials;
-    case Kind::Composite:
-        return usedComposites;
-    case Kind::Layer:
-        break;
-    }
-    return usedLayers;
-}
-
 const AttributeHandler::IndexMap& AttributeHandler::Map(Kind kind) const {
-    return const_cast<AttributeHandler*>(this)->MapOf(kind);
+    return maps[static_cast<int>(kind)];
 }
 
 const AttributeHandler::IndexSet& AttributeHandler::Used(Kind kind) const {
-    return const_cast<AttributeHandler*>(this)->UsedOf(kind);
+    return used[static_cast<int>(kind)];
 }
 
 bool AttributeHandler::AddMapping(Kind kind, int oldIndex, Index newIndex) {
-    return MapOf(kind).Add(oldIndex, newIndex);
+    return maps[static_cast<int>(kind)].Add(oldIndex, newIndex);
 }
 
 void AttributeHandler::AddUsed(Kind kind, Index index) {
     // Negative indexes name no attribute (a skin whose building material was
     // not received holds -1); marking one would fail the whole export.
     if (index > 0)
-        UsedOf(kind).Add(index);
+        used[static_cast<int>(kind)].Add(index);
+}
+
+StatusCode AttributeHandler::CreateNamed(const AttributeCreation& how, API_Attribute& record,
+                                         API_AttributeDef* defs, const GS::UniString& name, int oldIndex) {
+    return LoggedCreation(how, name, oldIndex, record, ACAPI_Attribute_Create(&record, defs));
+}
+
+StatusCode AttributeHandler::CreateNamed(const AttributeCreation& how, API_Attribute& record,
+                                         API_AttributeDefExt* defs, const GS::UniString& name, int oldIndex) {
+    return LoggedCreation(how, name, oldIndex, record, ACAPI_Attribute_CreateExt(&record, defs));
+}
+
+template <class Defs>
+StatusCode AttributeHandler::CreateAndMap(Kind kind, const AttributeCreation& how, API_Attribute& record,
+                                          Defs* defs, const GS::UniString& name, int oldIndex) {
+    if (StatusCode status = CreateNamed(how, record, defs, name, oldIndex))
+        return status;
+    AddMapping(kind, oldIndex, record.header.index);
+    return StatusOk;
+}
+
+template StatusCode AttributeHandler::CreateAndMap(Kind, const AttributeCreation&, API_Attribute&,
+                                                   API_AttributeDef*, const GS::UniString&, int);
+template StatusCode AttributeHandler::CreateAndMap(Kind, const AttributeCreation&, API_Attribute&,
+                                                   API_AttributeDefExt*, const GS::UniString&, int);
+
+StatusCode AttributeHandler::FindAndMap(Kind kind, const char* foundLine, const API_Attribute& record,
+                                        const GS::UniString& name, int oldIndex, bool& found) {
+    API_Attr_Head head = record.header;
+    GSErrCode err = ACAPI_Attribute_Search(&head);
+    found = err == NoError;
+    if (found)
+        MapExisting(kind, foundLine, name, oldIndex, head.index);
+    if (err == NoError || err == APIERR_BADNAME)
+        return StatusOk;
+    Log("Error: ACAPI_Attribute_Search: #%s", ApiErrorName(err));
+    return StatusAttributeError;
+}
+
+void AttributeHandler::MapExisting(Kind kind, const char* line, const GS::UniString& name, int oldIndex,
+                                   Index index) {
+    LogAttributeLine(line, true, name, oldIndex, index);
+    AddMapping(kind, oldIndex, index);
 }
 
 AttributeHandler::Index AttributeHandler::MappedIndex(Kind kind, int oldIndex, Index unmapped) const {

@@ -6,9 +6,11 @@
 #include "Bim/Attributes/AttributeSection.hpp"
 #include "Core/StatusCode.hpp"
 
+#include "APIdefs_Attributes.h"
 #include "APIdefs_Base.h"
 #include "HashSet.hpp"
 #include "HashTable.hpp"
+#include "UniString.hpp"
 
 #include <json/json.h>
 
@@ -16,6 +18,17 @@
 
 // Angle in radians folded into 0 to pi (a direction and its opposite meet).
 void NormalizeAngle(double& angle);
+
+// How one kind's import logs the attribute it made or reused: printf formats
+// of the name, the old index (where the kind names it) and the new index, as
+// "Info: Fill import success: '%s' #%d -> %d". Some kinds log a reused one
+// with the success line too.
+struct AttributeCreation {
+    const char* imported;
+    const char* reused;
+    bool reuseIsSuccess;
+    bool namesOldIndex;
+};
 
 class AttributeHandler {
 public:
@@ -76,6 +89,30 @@ public:
     void AddUsed(Kind kind, Index index);
     const IndexMap& Map(Kind kind) const;
     const IndexSet& Used(Kind kind) const;
+
+    // The one find-or-create of every section. The host answers a creation
+    // under a taken name with the index of the attribute of that name (its
+    // look-up is by hashed name), which is then used unchanged. A refusal of
+    // another kind is logged as "Error: ACAPI_Attribute_Create: %s" and gives 3.
+    static StatusCode CreateNamed(const AttributeCreation& how, API_Attribute& record, API_AttributeDef* defs,
+                                  const GS::UniString& name, int oldIndex);
+    static StatusCode CreateNamed(const AttributeCreation& how, API_Attribute& record,
+                                  API_AttributeDefExt* defs, const GS::UniString& name, int oldIndex);
+    // The same, and the old index mapped to the attribute. Defs: API_AttributeDef
+    // or API_AttributeDefExt.
+    template <class Defs>
+    StatusCode CreateAndMap(Kind kind, const AttributeCreation& how, API_Attribute& record, Defs* defs,
+                            const GS::UniString& name, int oldIndex);
+    // Looks the record's name up first (on a copy of its head): an attribute
+    // found is logged with the format (name, old index, index) and mapped, and
+    // `found` is set. "Error: ACAPI_Attribute_Search: #%s" and 3 when the
+    // look-up fails.
+    StatusCode FindAndMap(Kind kind, const char* foundLine, const API_Attribute& record,
+                          const GS::UniString& name, int oldIndex, bool& found);
+    // An attribute of the name taken as it is: logged with the format (name,
+    // old index, index) and mapped.
+    void MapExisting(Kind kind, const char* line, const GS::UniString& name, int oldIndex, Index index);
+
     const PenColorTable& PenColors() const { return penColors; }
     const Json::Value& DefaultSeparatorLine() const { return defaultSeparatorLine; }
     // The used fills of the empty kind that the last GetAttributesJSON left out;
@@ -83,23 +120,14 @@ public:
     bool IsEmptyFill(Index index) const { return emptyFills.Contains(index); }
 
 private:
-    IndexMap& MapOf(Kind kind);
-    IndexSet& UsedOf(Kind kind);
     Index MappedIndex(Kind kind, int oldIndex, Index unmapped) const;
     StatusCode ImportSection(Kind kind, const Json::Value& section, bool modifyComposites);
     StatusCode WriteSection(Kind kind, Json::Value& entries, IndexSet& emptyFills);
 
     PenColorTable penColors;
-    IndexSet usedComposites;
-    IndexSet usedBuildingMaterials;
-    IndexSet usedSurfaces;
-    IndexSet usedFills;
-    IndexSet usedLayers;
-    IndexMap fillMap;
-    IndexMap surfaceMap;
-    IndexMap buildingMaterialMap;
-    IndexMap compositeMap;
-    IndexMap layerMap;
+    // One used set and one map a kind, in the order of AttributeKind.
+    IndexSet used[AttributeKindCount];
+    IndexMap maps[AttributeKindCount];
     Json::Value defaultSeparatorLine;
     IndexSet emptyFills;
 

@@ -1,6 +1,5 @@
 #include "Bim/Attributes/AttributeImport.hpp"
 
-#include "Core/ApiErrorName.hpp"
 #include "Json/JsonInt32.hpp"
 #include "Json/JsonReaders.hpp"
 
@@ -13,25 +12,7 @@ bool IsBeyondInt32(const Json::Value& object, const char* key) {
     return member != nullptr && member->isNumeric() && !FitsInt32(*member);
 }
 
-template <class Defs, class Create> CreateOutcome Outcome(API_Attribute& record, Defs* defs, Create create) {
-    GSErrCode err = create(&record, defs);
-    if (err == NoError)
-        return CreateOutcome::Created;
-    if (err == APIERR_ATTREXIST)
-        return CreateOutcome::Existing;
-    Log("Error: ACAPI_Attribute_Create: %s", ApiErrorName(err));
-    return CreateOutcome::Failed;
-}
-
 } // namespace
-
-CreateOutcome CreateOrFindAttribute(API_Attribute& record, API_AttributeDef* defs) {
-    return Outcome(record, defs, ACAPI_Attribute_Create);
-}
-
-CreateOutcome CreateOrFindAttribute(API_Attribute& record, API_AttributeDefExt* defs) {
-    return Outcome(record, defs, ACAPI_Attribute_CreateExt);
-}
 
 StatusCode ReportNameTooLong(const char* key) {
     VerboseReportF("Error: %s parameter in json object is too long for a name, it should hold at most 255 "
@@ -76,4 +57,8 @@ StatusCode ReadJsonShort(const Json::Value& object, const char* key, Int16& targ
     if (IsBeyondInt32(object, key))
         return ReportNotInt32(key);
     return GetJsonShort(object, key, target, true);
+}
+
+StatusCode ReadName(const Json::Value& object, const char* key, GS::UniString& name) {
+    return ReadAttributeName(object, key, name);
 }

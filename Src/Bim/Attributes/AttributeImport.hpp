@@ -1,5 +1,7 @@
 // What every section's import shares: the loop over a received section and
-// the creation of an attribute that reuses one of the same name.
+// the checked readers of names and numbers. An entry's fixed fields are read
+// through its table (AttributeFields.hpp); the creation of an attribute that
+// reuses one of the same name is the attribute handler's.
 #ifndef ATTRIBUTEIMPORT_HPP
 #define ATTRIBUTEIMPORT_HPP
 
@@ -43,12 +45,7 @@ StatusCode ReadAttributeName(const Json::Value& object, const char* key, GS::Uni
 // The line of a name longer than the host holds; status 6.
 StatusCode ReportNameTooLong(const char* key);
 
-enum class CreateOutcome { Created, Existing, Failed };
-
-// Creates the attribute; when one of the same name exists the host answers with
-// its index, which is then used unchanged. A refusal of another kind is logged
-// as "Error: ACAPI_Attribute_Create: %s".
-CreateOutcome CreateOrFindAttribute(API_Attribute& record, API_AttributeDef* defs);
-CreateOutcome CreateOrFindAttribute(API_Attribute& record, API_AttributeDefExt* defs);
+// A name member as ReadAttributeName reads it, with the host's length.
+StatusCode ReadName(const Json::Value& object, const char* key, GS::UniString& name);
 
 #endif

@@ -1,6 +1,7 @@
 // One section of the "Attributes" object (fills, surfaces, building materials,
 // composites, layers). The attribute handler's two drivers call the sections
-// of a set in their fixed orders; the add-on's own set is an explicit table.
+// of a set in their fixed orders; the add-on's own set is an explicit table,
+// one row a kind made of the section's import and writer.
 #ifndef ATTRIBUTESECTION_HPP
 #define ATTRIBUTESECTION_HPP
 

@@ -1,10 +1,10 @@
 #include "Bim/Attributes/BuildingMaterialSection.hpp"
 #include "Bim/Attributes/AttributeExport.hpp"
 #include "Bim/Attributes/AttributeHandler.hpp"
+#include "Bim/Attributes/AttributeFields.hpp"
 #include "Bim/Attributes/AttributeImport.hpp"
 #include "Bim/Attributes/AttributeKeys.hpp"
 #include "Bim/Attributes/AttributeRecords.hpp"
-#include "Core/ApiErrorName.hpp"
 #include "Core/CommandLog.hpp"
 #include "Json/JsonReaders.hpp"
 
@@ -15,16 +15,10 @@ namespace {
 constexpr const char* IdKey = "ID";
 constexpr const char* Manufacturer = "Manufacturer";
 constexpr const char* Description = "Description";
-constexpr const char* ConnectionPriority = "ConnectionPriority";
 constexpr const char* CutPatternPenColor = "CutPatternPenColor";
 constexpr const char* CutPatternBackgroundColor = "CutPatternBackgroundColor";
 constexpr const char* CutPatternOrientation = "CutPatternOrientation";
 constexpr const char* SurfaceIndex = "SurfaceIndex";
-constexpr const char* ThermalConductivity = "ThermalConductivity";
-constexpr const char* Density = "Density";
-constexpr const char* HeatCapacity = "HeatCapacity";
-constexpr const char* EmbodiedEnergy = "EmbodiedEnergy";
-constexpr const char* EmbodiedCarbon = "EmbodiedCarbon";
 
 constexpr const char* ProjectOrigin = "PROJECTORIGIN";
 constexpr const char* ElementOrigin = "ELEMENTORIGIN";
@@ -55,16 +49,50 @@ void AddPenColor(const AttributeHandler& handler, Int16 pen, Json::Value& entry,
         entry[key] = color;
 }
 
+// A received building material: the record and what its fields bring beside it.
+struct ReceivedMaterial {
+    static constexpr auto Part = &API_Attribute::buildingMaterial;
+    explicit ReceivedMaterial(const AttributeHandler& handler) : handler(handler) {}
+
+    const AttributeHandler& handler;
+    API_Attribute record = {};
+    GS::UniString name;
+    char idText[JsonCStringSize], descriptionText[JsonCStringSize], manufacturerText[JsonCStringSize],
+        orientationText[JsonCStringSize];
+    Int32 oldFill = 0, oldSurface = 0, oldIndex = 0;
+    short cutFillPen = 0, backgroundPen = 0;
+};
+
+// A pen colour, read as the pen nearest to it.
+template <short ReceivedMaterial::*Pen>
+StatusCode ReadPen(const Json::Value& entry, const char* key, ReceivedMaterial& received) {
+    return received.handler.ReadColorToPen(entry, key, received.*Pen);
+}
+
+using Field = FieldRow<ReceivedMaterial>;
+constexpr Field MaterialFields[] = {
+    Field::Of<ReadName, &ReceivedMaterial::name>(AttributeKeys::Name),
+    Field::Of<GetJsonCString, &ReceivedMaterial::idText>(IdKey),
+    Field::Of<GetJsonCString, &ReceivedMaterial::descriptionText>(Description),
+    Field::Of<GetJsonCString, &ReceivedMaterial::manufacturerText>(Manufacturer),
+    Field::Of<ReadJsonInt, &API_BuildingMaterialType::connPriority>("ConnectionPriority"),
+    Field::Of<ReadJsonInt, &ReceivedMaterial::oldFill>(AttributeKeys::CutPatternID),
+    Field::With(CutPatternPenColor, ReadPen<&ReceivedMaterial::cutFillPen>),
+    Field::With(CutPatternBackgroundColor, ReadPen<&ReceivedMaterial::backgroundPen>),
+    Field::Of<GetJsonCString, &ReceivedMaterial::orientationText>(CutPatternOrientation),
+    Field::Of<ReadJsonInt, &ReceivedMaterial::oldSurface>(SurfaceIndex),
+    Field::Of<GetJsonReal, &API_BuildingMaterialType::thermalConductivity>("ThermalConductivity"),
+    Field::Of<GetJsonReal, &API_BuildingMaterialType::density>("Density"),
+    Field::Of<GetJsonReal, &API_BuildingMaterialType::heatCapacity>("HeatCapacity"),
+    Field::Of<GetJsonReal, &API_BuildingMaterialType::embodiedEnergy>("EmbodiedEnergy"),
+    Field::Of<GetJsonReal, &API_BuildingMaterialType::embodiedCarbon>("EmbodiedCarbon"),
+    Field::Of<ReadJsonInt, &ReceivedMaterial::oldIndex>(AttributeKeys::Index),
+};
+
+constexpr AttributeCreation Creation = {"Info: Building Material import success: '%s' #%d -> %d",
+                                        "Warning: Building Material is exist: '%s' #%d -> %d", false, true};
+
 } // namespace
-
-StatusCode BuildingMaterialSection::Import(AttributeHandler& handler, const Json::Value& section, bool) {
-    return ImportBuildingMaterials(handler, section);
-}
-
-StatusCode BuildingMaterialSection::Write(AttributeHandler& handler, Json::Value& entries,
-                                          AttributeIndexSet&) {
-    return GetBuildingMaterialsJSON(handler, entries);
-}
 
 StatusCode BuildingMaterialSection::GetBuildingMaterialsJSON(AttributeHandler& handler,
                                                              Json::Value& buildingMaterials) {
@@ -87,7 +115,7 @@ StatusCode BuildingMaterialSection::GetBuildingMaterialsJSON(AttributeHandler& h
             entry[IdKey] = Utf8(id);
             entry[Manufacturer] = Utf8(manufacturer);
             entry[Description] = Utf8(description);
-            entry[ConnectionPriority] = record.connPriority;
+            WriteFields(MaterialFields, material, entry);
             entry[AttributeKeys::CutPatternID] = record.cutFill;
             handler.AddFill(record.cutFill);
             AddPenColor(handler, record.cutFillPen, entry, CutPatternPenColor);
@@ -95,11 +123,6 @@ StatusCode BuildingMaterialSection::GetBuildingMaterialsJSON(AttributeHandler& h
             entry[CutPatternOrientation] = OrientationText(record.cutFillOrientation);
             entry[SurfaceIndex] = record.cutSurface;
             handler.AddSurface(record.cutSurface);
-            entry[ThermalConductivity] = record.thermalConductivity;
-            entry[Density] = record.density;
-            entry[HeatCapacity] = record.heatCapacity;
-            entry[EmbodiedEnergy] = record.embodiedEnergy;
-            entry[EmbodiedCarbon] = record.embodiedCarbon;
             Log("Info: Building Material export success: '%s' #%d", Utf8(name).c_str(),
                 static_cast<int>(index));
             buildingMaterials.append(entry);
@@ -115,81 +138,31 @@ StatusCode BuildingMaterialSection::ImportBuildingMaterials(AttributeHandler& ha
 
 StatusCode BuildingMaterialSection::ImportBuildingMaterial(AttributeHandler& handler,
                                                            const Json::Value& entry) {
-    if (!entry.isObject()) {
-        VerboseReport("Error: Building Material is not a json object.");
-        return StatusJsonFormatError;
-    }
-    API_Attribute material = {};
-    API_BuildingMaterialType& record = material.buildingMaterial;
-    GS::UniString name;
-    char idText[JsonCStringSize], descriptionText[JsonCStringSize], manufacturerText[JsonCStringSize],
-        orientationText[JsonCStringSize];
-    Int32 oldFill = 0, oldSurface = 0, oldIndex = 0;
-    short cutFillPen = 0, backgroundPen = 0;
-    if (StatusCode status = ReadAttributeName(entry, AttributeKeys::Name, name))
-        return status;
-    if (StatusCode status = GetJsonCString(entry, IdKey, idText))
-        return status;
-    if (StatusCode status = GetJsonCString(entry, Description, descriptionText))
-        return status;
-    if (StatusCode status = GetJsonCString(entry, Manufacturer, manufacturerText))
-        return status;
-    if (StatusCode status = ReadJsonInt(entry, ConnectionPriority, record.connPriority))
-        return status;
-    if (StatusCode status = ReadJsonInt(entry, AttributeKeys::CutPatternID, oldFill))
-        return status;
-    if (StatusCode status = handler.ReadColorToPen(entry, CutPatternPenColor, cutFillPen))
-        return status;
-    if (StatusCode status = handler.ReadColorToPen(entry, CutPatternBackgroundColor, backgroundPen))
-        return status;
-    if (StatusCode status = GetJsonCString(entry, CutPatternOrientation, orientationText))
-        return status;
-    if (StatusCode status = ReadJsonInt(entry, SurfaceIndex, oldSurface))
-        return status;
-    const struct {
-        const char* key;
-        double& target;
-    } reals[] = {{ThermalConductivity, record.thermalConductivity},
-                 {Density, record.density},
-                 {HeatCapacity, record.heatCapacity},
-                 {EmbodiedEnergy, record.embodiedEnergy},
-                 {EmbodiedCarbon, record.embodiedCarbon}};
-    for (const auto& real : reals) {
-        if (StatusCode status = GetJsonReal(entry, real.key, real.target))
-            return status;
-    }
-    if (StatusCode status = ReadJsonInt(entry, AttributeKeys::Index, oldIndex))
+    ReceivedMaterial received(handler);
+    if (StatusCode status =
+            ReadEntry(entry, "Error: Building Material is not a json object.", MaterialFields, received))
         return status;
 
     // The texts go to the host as the same characters they were sent as.
-    GS::UniString id(idText, CC_UTF8), manufacturer(manufacturerText, CC_UTF8),
-        description(descriptionText, CC_UTF8);
+    GS::UniString id(received.idText, CC_UTF8), manufacturer(received.manufacturerText, CC_UTF8),
+        description(received.descriptionText, CC_UTF8);
+    API_Attribute& material = received.record;
+    API_BuildingMaterialType& record = material.buildingMaterial;
     material.header.typeID = API_BuildingMaterialID;
-    SetRecordName(material.header, name);
+    SetRecordName(material.header, received.name);
     record.id = &id;
     record.manufacturer = &manufacturer;
     record.description = &description;
-    record.cutFill = static_cast<Int16>(handler.GetFillIndexOrEmpty(oldFill));
-    record.cutFillPen = cutFillPen;
-    record.cutFillBackgroundPen = backgroundPen;
-    record.cutFillOrientation = OrientationOf(orientationText);
-    if (const AttributeHandler::Index* surface = handler.Map(AttributeKind::Surface).GetPtr(oldSurface)) {
+    record.cutFill = static_cast<Int16>(handler.GetFillIndexOrEmpty(received.oldFill));
+    record.cutFillPen = received.cutFillPen;
+    record.cutFillBackgroundPen = received.backgroundPen;
+    record.cutFillOrientation = OrientationOf(received.orientationText);
+    if (const AttributeHandler::Index* surface =
+            handler.Map(AttributeKind::Surface).GetPtr(received.oldSurface)) {
         record.cutSurface = static_cast<Int16>(*surface);
         record.showUncutLines = *surface != 0;
     }
     AttributeDefHolder holder;
-    switch (CreateOrFindAttribute(material, &holder.defs)) {
-    case CreateOutcome::Created:
-        Log("Info: Building Material import success: '%s' #%d -> %d", Utf8(name).c_str(), oldIndex,
-            static_cast<int>(material.header.index));
-        break;
-    case CreateOutcome::Existing:
-        Log("Warning: Building Material is exist: '%s' #%d -> %d", Utf8(name).c_str(), oldIndex,
-            static_cast<int>(material.header.index));
-        break;
-    case CreateOutcome::Failed:
-        return StatusAttributeError;
-    }
-    handler.AddMapping(AttributeKind::BuildingMaterial, oldIndex, material.header.index);
-    return StatusOk;
+    return handler.CreateAndMap(AttributeKind::BuildingMaterial, Creation, material, &holder.defs,
+                                received.name, received.oldIndex);
 }

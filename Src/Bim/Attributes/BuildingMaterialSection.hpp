@@ -6,11 +6,8 @@
 
 #include "Bim/Attributes/AttributeSection.hpp"
 
-class BuildingMaterialSection : public AttributeSection {
+class BuildingMaterialSection {
 public:
-    StatusCode Import(AttributeHandler& handler, const Json::Value& section, bool modifyComposites) override;
-    StatusCode Write(AttributeHandler& handler, Json::Value& entries, AttributeIndexSet& emptyFills) override;
-
     static StatusCode GetBuildingMaterialsJSON(AttributeHandler& handler, Json::Value& buildingMaterials);
     static StatusCode ImportBuildingMaterials(AttributeHandler& handler, const Json::Value& section);
     static StatusCode ImportBuildingMaterial(AttributeHandler& handler, const Json::Value& entry);

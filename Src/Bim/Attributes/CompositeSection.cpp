@@ -1,6 +1,7 @@
 #include "Bim/Attributes/CompositeSection.hpp"
 #include "Bim/Attributes/AttributeExport.hpp"
 #include "Bim/Attributes/AttributeHandler.hpp"
+#include "Bim/Attributes/AttributeFields.hpp"
 #include "Bim/Attributes/AttributeImport.hpp"
 #include "Bim/Attributes/AttributeKeys.hpp"
 #include "Bim/Attributes/AttributeRecords.hpp"
@@ -102,133 +103,95 @@ StatusCode ReadSeparator(const AttributeHandler& handler, const Json::Value& com
     return StatusOk;
 }
 
-StatusCode ReadSkin(const AttributeHandler& handler, const Json::Value& component, API_CWallComponent& skin) {
+// What a skin's fields bring.
+struct ReceivedSkin {
     Int32 oldMaterial = 0;
-    if (StatusCode status = ReadJsonInt(component, MaterialIndex, oldMaterial))
-        return status;
     char function[JsonCStringSize];
-    if (StatusCode status = GetJsonCString(component, Function, function))
-        return status;
     double thickness = 0.0;
-    if (StatusCode status = GetJsonLength(component, Thickness, thickness, true))
+};
+
+StatusCode ReadThickness(const Json::Value& object, const char* key, double& thickness) {
+    return GetJsonLength(object, key, thickness, true);
+}
+
+using Field = FieldRow<ReceivedSkin>;
+constexpr Field SkinFields[] = {
+    Field::Of<ReadJsonInt, &ReceivedSkin::oldMaterial>(MaterialIndex),
+    Field::Of<GetJsonCString, &ReceivedSkin::function>(Function),
+    Field::Of<ReadThickness, &ReceivedSkin::thickness>(Thickness),
+};
+
+StatusCode ReadSkin(const AttributeHandler& handler, const Json::Value& component, API_CWallComponent& skin) {
+    ReceivedSkin received;
+    if (StatusCode status = ReadFields(component, SkinFields, received))
         return status;
     // A skin without a positive thickness has no place in a structure.
-    if (!std::isfinite(thickness) || thickness <= 0.0) {
+    if (!std::isfinite(received.thickness) || received.thickness <= 0.0) {
         VerboseReport("Error: Composite / Component Thickness is not a positive number.");
         return StatusJsonFormatError;
     }
     const AttributeHandler::Index* material =
-        handler.Map(AttributeKind::BuildingMaterial).GetPtr(oldMaterial);
+        handler.Map(AttributeKind::BuildingMaterial).GetPtr(received.oldMaterial);
     skin.buildingMaterial = material == nullptr ? -1 : *material;
     skin.framePen = SkinFramePen;
-    skin.flagBits = FlagBitsOf(function);
-    skin.fillThick = thickness;
+    skin.flagBits = FlagBitsOf(received.function);
+    skin.fillThick = received.thickness;
     return StatusOk;
 }
 
-} // namespace
-
-StatusCode ReadAvailableTypes(const Json::Value& availableTypes, API_Attr_Head& header) {
-    if (!availableTypes.isObject()) {
-        VerboseReport("Error: Available types of composite is not a json object.");
-        return StatusJsonFormatError;
-    }
-    for (const auto& usage : UsageFlags) {
-        const Json::Value& value = availableTypes[usage.key];
-        if (!value.isBool()) {
-            VerboseReportF("Error: Composite type %s is not a json boolean value.", usage.key);
-            return StatusJsonFormatError;
+// The skins of a composite between its separators, with the kind of each
+// skin's shell layer (outside its cores, between them).
+StatusCode AppendComponents(AttributeHandler& handler, const API_CWallComponent* skins, Int64 skinCount,
+                            const API_CWallLineComponent* lines, Int64 lineCount, Json::Value& components) {
+    Int64 firstCore = -1, lastCore = -1;
+    for (Int64 k = 0; k < skinCount; ++k) {
+        if (skins[k].flagBits == APICWallComp_Core) {
+            if (firstCore < 0)
+                firstCore = k;
+            lastCore = k;
         }
-        header.flags =
-            static_cast<Int16>(value.asBool() ? header.flags | usage.bit : header.flags & ~usage.bit);
     }
+    for (Int64 k = 0; k < skinCount; ++k) {
+        if (StatusCode status = AppendSeparator(handler, lines[k], components))
+            return status;
+        handler.AddBuildingMaterial(skins[k].buildingMaterial);
+        Json::Value skin(Json::objectValue);
+        skin[AttributeKeys::Type] = BuildingMaterial;
+        skin[MaterialIndex] = static_cast<Int32>(skins[k].buildingMaterial);
+        skin[Function] = FunctionOf(skins[k]);
+        skin[ShellLayerType] = firstCore < 0 || k > lastCore ? "Interior"
+                               : k < firstCore               ? "Exterior"
+                                                             : "Core";
+        skin[Thickness] = skins[k].fillThick * MillimetresPerMetre;
+        components.append(skin);
+    }
+    if (lineCount > 0)
+        return AppendSeparator(handler, lines[skinCount], components);
     return StatusOk;
 }
 
-StatusCode CompositeSection::Import(AttributeHandler& handler, const Json::Value& section,
-                                    bool modifyComposites) {
-    return ImportComposites(handler, section, modifyComposites);
-}
-
-StatusCode CompositeSection::Write(AttributeHandler& handler, Json::Value& entries, AttributeIndexSet&) {
-    return GetCompositesJSON(handler, entries);
-}
-
-StatusCode CompositeSection::GetCompositesJSON(AttributeHandler& handler, Json::Value& composites) {
-    return ForEachUsed(
-        handler, AttributeKind::Composite, "GetCompositesJSON", [&](AttributeHandler::Index index) {
-            API_Attribute composite = {};
-            GS::UniString name;
-            if (StatusCode status =
-                    ReadAttribute(API_CompWallID, index, "GetCompositesJSON", composite, name))
-                return status;
-            const std::string utf8Name = Utf8(name);
-            Json::Value entry(Json::objectValue);
-            entry[AttributeKeys::Index] = static_cast<Int32>(index);
-            entry[AttributeKeys::Name] = utf8Name;
-            Json::Value usage(Json::objectValue);
-            for (const auto& flag : UsageFlags)
-                usage[flag.key] = (composite.header.flags & flag.bit) != 0;
-            entry[AvailableTypes] = usage;
-
-            AttributeDefExtHolder holder;
-            if (GSErrCode err = ACAPI_Attribute_GetDefExt(API_CompWallID, index, &holder.defs)) {
-                Log("Error: ACAPI_Attribute_GetDefExt: 'GetCompositesJSON' #%d #%s", static_cast<int>(index),
-                    ApiErrorName(err));
-                return StatusAttributeError;
-            }
-            // Never more skins than the handles hold, and one line more than skins.
-            const Int64 lineCount = HandleCount(holder.defs.cwall_compLItems);
-            Int64 skinCount =
-                std::min<Int64>(composite.compWall.nComps, HandleCount(holder.defs.cwall_compItems));
-            skinCount = std::max<Int64>(0, std::min<Int64>(skinCount, lineCount - 1));
-            const API_CWallComponent* skins = skinCount > 0 ? *holder.defs.cwall_compItems : nullptr;
-            const API_CWallLineComponent* lines = lineCount > 0 ? *holder.defs.cwall_compLItems : nullptr;
-
-            Int64 firstCore = -1, lastCore = -1;
-            for (Int64 k = 0; k < skinCount; ++k) {
-                if (skins[k].flagBits == APICWallComp_Core) {
-                    if (firstCore < 0)
-                        firstCore = k;
-                    lastCore = k;
-                }
-            }
-            Json::Value components(Json::arrayValue);
-            for (Int64 k = 0; k < skinCount; ++k) {
-                if (StatusCode status = AppendSeparator(handler, lines[k], components))
-                    return status;
-                handler.AddBuildingMaterial(skins[k].buildingMaterial);
-                Json::Value skin(Json::objectValue);
-                skin[AttributeKeys::Type] = BuildingMaterial;
-                skin[MaterialIndex] = static_cast<Int32>(skins[k].buildingMaterial);
-                skin[Function] = FunctionOf(skins[k]);
-                skin[ShellLayerType] = firstCore < 0 || k > lastCore ? "Interior"
-                                       : k < firstCore               ? "Exterior"
-                                                                     : "Core";
-                skin[Thickness] = skins[k].fillThick * MillimetresPerMetre;
-                components.append(skin);
-            }
-            if (lineCount > 0) {
-                if (StatusCode status = AppendSeparator(handler, lines[skinCount], components))
-                    return status;
-            }
-            entry[Components] = components;
-            Log("Info: Composite export success: '%s' #%d", Utf8(name).c_str(), static_cast<int>(index));
-            composites.append(entry);
-            return StatusOk;
-        });
-}
-
-StatusCode CompositeSection::ReadCompositeComponents(const AttributeHandler& handler,
-                                                     const Json::Value& components, Int16& skinCount,
-                                                     double& totalThickness, API_AttributeDefExt& defs) {
-    if (!components.isArray()) {
-        VerboseReport("Error: Composite / Components section is not an array.");
-        return StatusJsonFormatError;
+// The composite's components as its definition holds them.
+StatusCode WriteComponents(AttributeHandler& handler, const API_Attribute& composite,
+                           AttributeHandler::Index index, Json::Value& components) {
+    AttributeDefExtHolder holder;
+    if (GSErrCode err = ACAPI_Attribute_GetDefExt(API_CompWallID, index, &holder.defs)) {
+        Log("Error: ACAPI_Attribute_GetDefExt: 'GetCompositesJSON' #%d #%s", static_cast<int>(index),
+            ApiErrorName(err));
+        return StatusAttributeError;
     }
-    skinCount = 0;
-    totalThickness = 0.0;
-    Int64 skins = 0;
+    // Never more skins than the handles hold, and one line more than skins.
+    const Int64 lineCount = HandleCount(holder.defs.cwall_compLItems);
+    Int64 skinCount = std::min<Int64>(composite.compWall.nComps, HandleCount(holder.defs.cwall_compItems));
+    skinCount = std::max<Int64>(0, std::min<Int64>(skinCount, lineCount - 1));
+    const API_CWallComponent* skins = skinCount > 0 ? *holder.defs.cwall_compItems : nullptr;
+    const API_CWallLineComponent* lines = lineCount > 0 ? *holder.defs.cwall_compLItems : nullptr;
+    return AppendComponents(handler, skins, skinCount, lines, lineCount, components);
+}
+
+// The number of skins among the components, each of which must be a skin or
+// a separator.
+StatusCode CountSkins(const Json::Value& components, Int64& skins) {
+    skins = 0;
     for (const Json::Value& component : components) {
         if (!component.isObject()) {
             VerboseReport("Error: Composite / Component is not a json object.");
@@ -250,15 +213,15 @@ StatusCode CompositeSection::ReadCompositeComponents(const AttributeHandler& han
         VerboseReport("Error: Composite / Components has more skins than a composite can hold.");
         return StatusJsonFormatError;
     }
-    defs.cwall_compItems = AllocateRecords<API_CWallComponent>(skins);
-    defs.cwall_compLItems = AllocateRecords<API_CWallLineComponent>(skins + 1);
-    if (defs.cwall_compItems == nullptr || defs.cwall_compLItems == nullptr) {
-        VerboseReport("Error: cannot allocate memory for Composite / Components.");
-        return StatusMemoryFull;
-    }
-    API_CWallComponent* skinItems = *defs.cwall_compItems;
-    API_CWallLineComponent* lineItems = *defs.cwall_compLItems;
-    Int64 k = 0;
+    return StatusOk;
+}
+
+// The skins and the lines between them; a separator the components leave out
+// is the default one. `k` ends as the number of skins.
+StatusCode ReadComponentItems(const AttributeHandler& handler, const Json::Value& components,
+                              API_CWallComponent* skinItems, API_CWallLineComponent* lineItems,
+                              double& totalThickness, Int64& k) {
+    k = 0;
     bool separatorMayCome = true;
     for (const Json::Value& component : components) {
         if (std::strcmp(component[AttributeKeys::Type].asCString(), Separator) == 0) {
@@ -282,17 +245,83 @@ StatusCode CompositeSection::ReadCompositeComponents(const AttributeHandler& han
             separatorMayCome = true;
         }
     }
-    if (separatorMayCome) {
-        if (StatusCode status = DefaultSeparator(handler, lineItems[k]))
-            return status;
+    return separatorMayCome ? DefaultSeparator(handler, lineItems[k]) : StatusOk;
+}
+
+} // namespace
+
+StatusCode ReadAvailableTypes(const Json::Value& availableTypes, API_Attr_Head& header) {
+    if (!availableTypes.isObject()) {
+        VerboseReport("Error: Available types of composite is not a json object.");
+        return StatusJsonFormatError;
     }
-    skinCount = static_cast<Int16>(k);
+    for (const auto& usage : UsageFlags) {
+        const Json::Value& value = availableTypes[usage.key];
+        if (!value.isBool()) {
+            VerboseReportF("Error: Composite type %s is not a json boolean value.", usage.key);
+            return StatusJsonFormatError;
+        }
+        header.flags =
+            static_cast<Int16>(value.asBool() ? header.flags | usage.bit : header.flags & ~usage.bit);
+    }
     return StatusOk;
+}
+
+StatusCode CompositeSection::GetCompositesJSON(AttributeHandler& handler, Json::Value& composites) {
+    return ForEachUsedAttribute(
+        handler, AttributeKind::Composite, API_CompWallID, "GetCompositesJSON",
+        [&](AttributeHandler::Index index, API_Attribute& composite, const GS::UniString& name) {
+            const std::string utf8Name = Utf8(name);
+            Json::Value entry(Json::objectValue);
+            entry[AttributeKeys::Index] = static_cast<Int32>(index);
+            entry[AttributeKeys::Name] = utf8Name;
+            Json::Value usage(Json::objectValue);
+            for (const auto& flag : UsageFlags)
+                usage[flag.key] = (composite.header.flags & flag.bit) != 0;
+            entry[AvailableTypes] = usage;
+
+            Json::Value components(Json::arrayValue);
+            if (StatusCode status = WriteComponents(handler, composite, index, components))
+                return status;
+            entry[Components] = components;
+            Log("Info: Composite export success: '%s' #%d", Utf8(name).c_str(), static_cast<int>(index));
+            composites.append(entry);
+            return StatusOk;
+        });
+}
+
+StatusCode CompositeSection::ReadCompositeComponents(const AttributeHandler& handler,
+                                                     const Json::Value& components, Int16& skinCount,
+                                                     double& totalThickness, API_AttributeDefExt& defs) {
+    if (!components.isArray()) {
+        VerboseReport("Error: Composite / Components section is not an array.");
+        return StatusJsonFormatError;
+    }
+    skinCount = 0;
+    totalThickness = 0.0;
+    Int64 skins = 0;
+    if (StatusCode status = CountSkins(components, skins))
+        return status;
+    defs.cwall_compItems = AllocateRecords<API_CWallComponent>(skins);
+    defs.cwall_compLItems = AllocateRecords<API_CWallLineComponent>(skins + 1);
+    if (defs.cwall_compItems == nullptr || defs.cwall_compLItems == nullptr) {
+        VerboseReport("Error: cannot allocate memory for Composite / Components.");
+        return StatusMemoryFull;
+    }
+    Int64 k = 0;
+    StatusCode status = ReadComponentItems(handler, components, *defs.cwall_compItems, *defs.cwall_compLItems,
+                                           totalThickness, k);
+    if (status == StatusOk)
+        skinCount = static_cast<Int16>(k);
+    return status;
 }
 
 namespace {
 
 // One received composite, read and checked, before the project is changed.
+constexpr AttributeCreation Creation = {"Info: Composite import success: '%s' #%d -> %d",
+                                        "Warning: Composite is exist: '%s' #%d -> %d", false, true};
+
 struct ReceivedComposite {
     API_Attribute record = {};
     AttributeDefExtHolder holder;
@@ -331,28 +360,16 @@ StatusCode ReadComposite(const AttributeHandler& handler, const Json::Value& ent
 
 StatusCode WriteComposite(AttributeHandler& handler, ReceivedComposite& composite, bool modify) {
     API_Attribute& record = composite.record;
+    if (!modify)
+        return handler.CreateAndMap(AttributeKind::Composite, Creation, record, &composite.holder.defs,
+                                    composite.name, composite.oldIndex);
     const std::string name = Utf8(composite.name);
-    if (modify) {
-        const int index = static_cast<int>(record.header.index);
-        if (GSErrCode err = ACAPI_Attribute_ModifyExt(&record, &composite.holder.defs)) {
-            Log("Error: ACAPI_Attribute_Modify: #%s", ApiErrorName(err));
-            return StatusAttributeError;
-        }
-        Log("Info: Composite modify success: '%s' #%d -> %d", name.c_str(), composite.oldIndex, index);
-    } else {
-        switch (CreateOrFindAttribute(record, &composite.holder.defs)) {
-        case CreateOutcome::Created:
-            Log("Info: Composite import success: '%s' #%d -> %d", name.c_str(), composite.oldIndex,
-                static_cast<int>(record.header.index));
-            break;
-        case CreateOutcome::Existing:
-            Log("Warning: Composite is exist: '%s' #%d -> %d", name.c_str(), composite.oldIndex,
-                static_cast<int>(record.header.index));
-            break;
-        case CreateOutcome::Failed:
-            return StatusAttributeError;
-        }
+    const int index = static_cast<int>(record.header.index);
+    if (GSErrCode err = ACAPI_Attribute_ModifyExt(&record, &composite.holder.defs)) {
+        Log("Error: ACAPI_Attribute_Modify: #%s", ApiErrorName(err));
+        return StatusAttributeError;
     }
+    Log("Info: Composite modify success: '%s' #%d -> %d", name.c_str(), composite.oldIndex, index);
     handler.AddMapping(AttributeKind::Composite, composite.oldIndex, record.header.index);
     return StatusOk;
 }

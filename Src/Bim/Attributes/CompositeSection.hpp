@@ -8,11 +8,8 @@
 
 #include "ACAPinc.h"
 
-class CompositeSection : public AttributeSection {
+class CompositeSection {
 public:
-    StatusCode Import(AttributeHandler& handler, const Json::Value& section, bool modifyComposites) override;
-    StatusCode Write(AttributeHandler& handler, Json::Value& entries, AttributeIndexSet& emptyFills) override;
-
     static StatusCode GetCompositesJSON(AttributeHandler& handler, Json::Value& composites);
     static StatusCode ImportComposites(AttributeHandler& handler, const Json::Value& section, bool modify);
     static StatusCode ImportComposite(AttributeHandler& handler, const Json::Value& entry, bool modify);

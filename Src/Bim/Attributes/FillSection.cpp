@@ -1,6 +1,7 @@
 #include "Bim/Attributes/FillSection.hpp"
 #include "Bim/Attributes/AttributeExport.hpp"
 #include "Bim/Attributes/AttributeHandler.hpp"
+#include "Bim/Attributes/AttributeFields.hpp"
 #include "Bim/Attributes/AttributeImport.hpp"
 #include "Bim/Attributes/AttributeKeys.hpp"
 #include "Bim/Attributes/AttributeRecords.hpp"
@@ -10,6 +11,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -259,48 +261,101 @@ StatusCode FindGenericallyWrittenFill(const GS::UniString& name, AttributeHandle
     return StatusOk;
 }
 
+// A received fill: its record, the definition that holds its hatch lines
+// (there once the grids are read) and what its fields bring beside them.
+struct ReceivedFill {
+    GS::UniString name;
+    API_Attribute fill = {};
+    std::optional<AttributeDefHolder> holder;
+    Int32 oldIndex = 0;
+};
+
+// The writer's name of a fill the host holds may be longer than a name by the
+// generic grid's prefix; a fill made under a name must fit it.
+StatusCode ReadFillName(const Json::Value& entry, const char* key, ReceivedFill& received) {
+    return ReadAttributeName(entry, key, received.name,
+                             HostNameLength + GS::UniString(GenericPrefix).GetLength());
+}
+
+// The grids make the record and its hatch lines.
+StatusCode ReadPattern(const Json::Value& entry, const char* key, ReceivedFill& received) {
+    API_Attribute& fill = received.fill;
+    fill.header.typeID = API_FilltypeID;
+    fill.header.flags = CreatedFillFlags;
+    SetRecordName(fill.header, received.name);
+    FillShape shape;
+    if (StatusCode status = ShapeOf(entry[key], shape))
+        return status;
+    API_FilltypeType& record = fill.filltype;
+    record.subType = shape.kind;
+    record.hAngle = shape.solid ? 0.0 : shape.angle;
+    record.hXSpac = shape.solid ? 0.0 : shape.xFactor;
+    record.hYSpac = shape.solid ? 0.0 : shape.yFactor;
+    record.hotLines = shape.lines;
+    record.percent = shape.solid ? 1.0 : 0.0;
+    SetBitmap(shape.bitmap, record.bitPat);
+
+    API_AttributeDef& defs = received.holder.emplace().defs;
+    if (shape.lines > 0) {
+        defs.fill_lineItems = AllocateRecords<API_FillLine>(shape.lines);
+        if (defs.fill_lineItems == nullptr) {
+            VerboseReport("Error: cannot allocate memory for Fill / OffsettedLines.");
+            return StatusMemoryFull;
+        }
+        API_FillLine* lines = *defs.fill_lineItems;
+        lines[0].lFreq = 1.0;
+        lines[0].lDir = shape.secondLineAcross ? Pi / 2 : 0.0;
+        if (shape.lines == 2) {
+            lines[1].lFreq = 1.0;
+            lines[1].lDir = Pi / 2;
+        }
+    }
+    return StatusOk;
+}
+
+using Field = FieldRow<ReceivedFill>;
+constexpr Field FillFields[] = {
+    Field::With(AttributeKeys::Name, ReadFillName),
+    Field::With(PatternFillGrids, ReadPattern),
+    Field::Of<ReadJsonInt, &ReceivedFill::oldIndex>(Id),
+};
+
+constexpr AttributeCreation Creation = {"Info: Fill import success: '%s' #%d -> %d",
+                                        "Warning: Fill is exist: '%s' #%d -> %d", false, true};
+constexpr AttributeCreation EmptyFillCreation = {"Info: Empty fill create success: '%s' #%d",
+                                                 "Warning: Empty fill is exist: '%s' #%d", false, false};
+
 } // namespace
-
-StatusCode FillSection::Import(AttributeHandler& handler, const Json::Value& section, bool) {
-    return ImportPatterns(handler, section);
-}
-
-StatusCode FillSection::Write(AttributeHandler& handler, Json::Value& entries,
-                              AttributeIndexSet& emptyFills) {
-    return GetFillsJSON(handler, entries, emptyFills);
-}
 
 StatusCode FillSection::GetFillsJSON(AttributeHandler& handler, Json::Value& patterns,
                                      AttributeIndexSet& emptyFills) {
-    return ForEachUsed(handler, AttributeKind::Fill, "GetFillsJSON", [&](AttributeHandler::Index index) {
-        API_Attribute fill = {};
-        GS::UniString name;
-        if (StatusCode status = ReadAttribute(API_FilltypeID, index, "GetFillsJSON", fill, name))
-            return status;
-        const std::string utf8Name = Utf8(name);
-        Json::Value entry(Json::objectValue);
-        entry[Id] = static_cast<Int32>(index);
-        entry[AttributeKeys::Name] = utf8Name;
-        entry[HostOrientation] = "ToView";
-        entry[Target] = "Drafting";
-        if (fill.filltype.subType == APIFill_Empty) {
-            emptyFills.Add(index);
+    return ForEachUsedAttribute(
+        handler, AttributeKind::Fill, API_FilltypeID, "GetFillsJSON",
+        [&](AttributeHandler::Index index, API_Attribute& fill, const GS::UniString& name) {
+            const std::string utf8Name = Utf8(name);
+            Json::Value entry(Json::objectValue);
+            entry[Id] = static_cast<Int32>(index);
+            entry[AttributeKeys::Name] = utf8Name;
+            entry[HostOrientation] = "ToView";
+            entry[Target] = "Drafting";
+            if (fill.filltype.subType == APIFill_Empty) {
+                emptyFills.Add(index);
+                return StatusOk;
+            }
+            Json::Value grids;
+            bool generic = true;
+            if (GSErrCode err = DescribeFill(index, fill.filltype, grids, generic)) {
+                Log("Error: ACAPI_Attribute_GetDef: 'GetFillsJSON' #%d #%s", static_cast<int>(index),
+                    ApiErrorName(err));
+                return StatusAttributeError;
+            }
+            if (generic)
+                entry[AttributeKeys::Name] = GenericPrefix + utf8Name;
+            entry[PatternFillGrids] = grids;
+            Log("Info: Fill export success: '%s' #%d", Utf8(name).c_str(), static_cast<int>(index));
+            patterns.append(entry);
             return StatusOk;
-        }
-        Json::Value grids;
-        bool generic = true;
-        if (GSErrCode err = DescribeFill(index, fill.filltype, grids, generic)) {
-            Log("Error: ACAPI_Attribute_GetDef: 'GetFillsJSON' #%d #%s", static_cast<int>(index),
-                ApiErrorName(err));
-            return StatusAttributeError;
-        }
-        if (generic)
-            entry[AttributeKeys::Name] = GenericPrefix + utf8Name;
-        entry[PatternFillGrids] = grids;
-        Log("Info: Fill export success: '%s' #%d", Utf8(name).c_str(), static_cast<int>(index));
-        patterns.append(entry);
-        return StatusOk;
-    });
+        });
 }
 
 StatusCode FillSection::ImportPatterns(AttributeHandler& handler, const Json::Value& section) {
@@ -312,76 +367,21 @@ StatusCode FillSection::ImportPatterns(AttributeHandler& handler, const Json::Va
 }
 
 StatusCode FillSection::ImportFill(AttributeHandler& handler, const Json::Value& entry) {
-    if (!entry.isObject()) {
-        VerboseReport("Error: Pattern is not a json object.");
-        return StatusJsonFormatError;
-    }
-    // The writer's name of a fill the host holds may be longer than a name by
-    // the generic grid's prefix; a fill made under a name must fit it.
-    GS::UniString name;
-    if (StatusCode status = ReadAttributeName(entry, AttributeKeys::Name, name,
-                                              HostNameLength + GS::UniString(GenericPrefix).GetLength()))
+    ReceivedFill received;
+    if (StatusCode status = ReadEntry(entry, "Error: Pattern is not a json object.", FillFields, received))
         return status;
-    API_Attribute fill = {};
-    fill.header.typeID = API_FilltypeID;
-    fill.header.flags = CreatedFillFlags;
-    SetRecordName(fill.header, name);
-
-    FillShape shape;
-    if (StatusCode status = ShapeOf(entry[PatternFillGrids], shape))
-        return status;
-    API_FilltypeType& record = fill.filltype;
-    record.subType = shape.kind;
-    record.hAngle = shape.solid ? 0.0 : shape.angle;
-    record.hXSpac = shape.solid ? 0.0 : shape.xFactor;
-    record.hYSpac = shape.solid ? 0.0 : shape.yFactor;
-    record.hotLines = shape.lines;
-    record.percent = shape.solid ? 1.0 : 0.0;
-    SetBitmap(shape.bitmap, record.bitPat);
-
-    AttributeDefHolder holder;
-    if (shape.lines > 0) {
-        holder.defs.fill_lineItems = AllocateRecords<API_FillLine>(shape.lines);
-        if (holder.defs.fill_lineItems == nullptr) {
-            VerboseReport("Error: cannot allocate memory for Fill / OffsettedLines.");
-            return StatusMemoryFull;
-        }
-        API_FillLine* lines = *holder.defs.fill_lineItems;
-        lines[0].lFreq = 1.0;
-        lines[0].lDir = shape.secondLineAcross ? Pi / 2 : 0.0;
-        if (shape.lines == 2) {
-            lines[1].lFreq = 1.0;
-            lines[1].lDir = Pi / 2;
-        }
-    }
-    Int32 oldIndex = 0;
-    if (StatusCode status = ReadJsonInt(entry, Id, oldIndex))
-        return status;
+    const GS::UniString& name = received.name;
     AttributeHandler::Index written = 0;
     if (StatusCode status = FindGenericallyWrittenFill(name, written))
         return status;
     if (written != 0) {
-        Log("Warning: Fill is exist: '%s' #%d -> %d", Utf8(name).c_str(), oldIndex,
-            static_cast<int>(written));
-        handler.AddMapping(AttributeKind::Fill, oldIndex, written);
+        handler.MapExisting(AttributeKind::Fill, Creation.reused, name, received.oldIndex, written);
         return StatusOk;
     }
     if (name.GetLength() > HostNameLength)
         return ReportNameTooLong(AttributeKeys::Name);
-    switch (CreateOrFindAttribute(fill, &holder.defs)) {
-    case CreateOutcome::Created:
-        Log("Info: Fill import success: '%s' #%d -> %d", Utf8(name).c_str(), oldIndex,
-            static_cast<int>(fill.header.index));
-        break;
-    case CreateOutcome::Existing:
-        Log("Warning: Fill is exist: '%s' #%d -> %d", Utf8(name).c_str(), oldIndex,
-            static_cast<int>(fill.header.index));
-        break;
-    case CreateOutcome::Failed:
-        return StatusAttributeError;
-    }
-    handler.AddMapping(AttributeKind::Fill, oldIndex, fill.header.index);
-    return StatusOk;
+    return handler.CreateAndMap(AttributeKind::Fill, Creation, received.fill, &received.holder->defs, name,
+                                received.oldIndex);
 }
 
 StatusCode FillSection::CreateEmptyFill(AttributeHandler& handler) {
@@ -391,16 +391,6 @@ StatusCode FillSection::CreateEmptyFill(AttributeHandler& handler) {
     fill.header.flags = CreatedFillFlags;
     SetRecordName(fill.header, EmptyFillName, name);
     fill.filltype.subType = APIFill_Empty;
-    switch (CreateOrFindAttribute(fill, static_cast<API_AttributeDef*>(nullptr))) {
-    case CreateOutcome::Created:
-        Log("Info: Empty fill create success: '%s' #%d", EmptyFillName, static_cast<int>(fill.header.index));
-        break;
-    case CreateOutcome::Existing:
-        Log("Warning: Empty fill is exist: '%s' #%d", EmptyFillName, static_cast<int>(fill.header.index));
-        break;
-    case CreateOutcome::Failed:
-        return StatusAttributeError;
-    }
-    handler.AddMapping(AttributeKind::Fill, -1, fill.header.index);
-    return StatusOk;
+    return handler.CreateAndMap(AttributeKind::Fill, EmptyFillCreation, fill,
+                                static_cast<API_AttributeDef*>(nullptr), name, -1);
 }

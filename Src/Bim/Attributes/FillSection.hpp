@@ -5,11 +5,8 @@
 
 #include "Bim/Attributes/AttributeSection.hpp"
 
-class FillSection : public AttributeSection {
+class FillSection {
 public:
-    StatusCode Import(AttributeHandler& handler, const Json::Value& section, bool modifyComposites) override;
-    StatusCode Write(AttributeHandler& handler, Json::Value& entries, AttributeIndexSet& emptyFills) override;
-
     static StatusCode GetFillsJSON(AttributeHandler& handler, Json::Value& patterns,
                                    AttributeIndexSet& emptyFills);
     static StatusCode ImportPatterns(AttributeHandler& handler, const Json::Value& section);

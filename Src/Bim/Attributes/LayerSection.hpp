@@ -5,11 +5,8 @@
 
 #include "Bim/Attributes/AttributeSection.hpp"
 
-class LayerSection : public AttributeSection {
+class LayerSection {
 public:
-    StatusCode Import(AttributeHandler& handler, const Json::Value& section, bool modifyComposites) override;
-    StatusCode Write(AttributeHandler& handler, Json::Value& entries, AttributeIndexSet& emptyFills) override;
-
     static StatusCode GetLayersJSON(AttributeHandler& handler, Json::Value& layers);
     static StatusCode ImportLayers(AttributeHandler& handler, const Json::Value& section);
     static StatusCode ImportLayer(AttributeHandler& handler, const Json::Value& entry);

@@ -1,5 +1,6 @@
 #include "Bim/Attributes/LineTypes.hpp"
 #include "Bim/Attributes/AttributeExport.hpp"
+#include "Bim/Attributes/AttributeFields.hpp"
 #include "Bim/Attributes/AttributeImport.hpp"
 #include "Bim/Attributes/AttributeKeys.hpp"
 #include "Bim/Attributes/AttributeRecords.hpp"
@@ -59,6 +60,60 @@ StatusCode ReadDashes(const Json::Value& dashes, double period, API_LinetypeItem
     return StatusOk;
 }
 
+// The period and dashes of a dashed line type.
+StatusCode ReadDashedLine(const Json::Value& lineType, API_LinetypeType& record, API_AttributeDef& defs) {
+    record.type = APILine_DashedLine;
+    if (StatusCode status = GetJsonReal(lineType, Period, record.period))
+        return status;
+    // A period that is not positive has no room for its dashes.
+    if (!std::isfinite(record.period) || record.period <= 0.0) {
+        VerboseReport("Error: Composite / Component Separator Line Period is not a positive number.");
+        return StatusJsonFormatError;
+    }
+    const Json::Value& dashes = lineType[Dashes];
+    if (!dashes.isArray()) {
+        VerboseReport("Error: Composite / Components Separator Line Dashes is not an array.");
+        return StatusJsonFormatError;
+    }
+    // The host keeps the dash count in 16 bits.
+    if (dashes.size() > static_cast<Json::ArrayIndex>(std::numeric_limits<Int16>::max())) {
+        VerboseReport("Error: Composite / Components Separator Line Dashes has too many items.");
+        return StatusJsonFormatError;
+    }
+    for (const Json::Value& dash : dashes) {
+        if (!dash.isObject()) {
+            VerboseReport("Error: Composite / Components Separator Line Dash is not a json object.");
+            return StatusJsonFormatError;
+        }
+    }
+    defs.ltype_dashItems = AllocateRecords<API_LinetypeItem>(dashes.size());
+    if (defs.ltype_dashItems == nullptr) {
+        VerboseReport("Error: cannot allocate memory for Composite / Component Separator Line.");
+        return StatusMemoryFull;
+    }
+    if (StatusCode status = ReadDashes(dashes, record.period, *defs.ltype_dashItems))
+        return status;
+    record.nItems = static_cast<Int16>(dashes.size());
+    return StatusOk;
+}
+
+// What a line type's fields bring.
+struct ReceivedLineType {
+    API_Attribute line = {};
+    GS::UniString name;
+    char typeText[JsonCStringSize];
+};
+
+using Field = FieldRow<ReceivedLineType>;
+constexpr Field LineTypeFields[] = {
+    Field::Of<ReadName, &ReceivedLineType::name>(AttributeKeys::Name),
+    Field::Of<GetJsonCString, &ReceivedLineType::typeText>(AttributeKeys::Type),
+};
+
+// Line types are logged without an old index.
+constexpr AttributeCreation Creation = {"Info: Line import success: '%s' #%d",
+                                        "Warning: Line is exist: '%s' #%d", false, false};
+
 } // namespace
 
 StatusCode GetCompositeLineJSON(const AttributeHandler& handler, AttributeHandler::Index lineType,
@@ -104,68 +159,25 @@ StatusCode GetCompositeLineJSON(const AttributeHandler& handler, AttributeHandle
 }
 
 StatusCode ImportLineType(const Json::Value& lineType, AttributeHandler::Index& index) {
-    if (!lineType.isObject()) {
-        VerboseReport("Error: Composite / Component Separator LineType is not a json object.");
-        return StatusJsonFormatError;
-    }
-    GS::UniString name;
-    if (StatusCode status = ReadAttributeName(lineType, AttributeKeys::Name, name))
+    ReceivedLineType received;
+    if (StatusCode status =
+            ReadEntry(lineType, "Error: Composite / Component Separator LineType is not a json object.",
+                      LineTypeFields, received))
         return status;
-    API_Attribute line = {};
+    API_Attribute& line = received.line;
     line.header.typeID = API_LinetypeID;
     line.header.flags = CreatedLineTypeFlags;
-    SetRecordName(line.header, name);
-    char typeText[JsonCStringSize];
-    if (StatusCode status = GetJsonCString(lineType, AttributeKeys::Type, typeText))
-        return status;
+    SetRecordName(line.header, received.name);
 
     AttributeDefHolder holder;
-    if (std::string(typeText) == Dashed) {
-        line.linetype.type = APILine_DashedLine;
-        if (StatusCode status = GetJsonReal(lineType, Period, line.linetype.period))
+    if (std::string(received.typeText) == Dashed) {
+        if (StatusCode status = ReadDashedLine(lineType, line.linetype, holder.defs))
             return status;
-        // A period that is not positive has no room for its dashes.
-        if (!std::isfinite(line.linetype.period) || line.linetype.period <= 0.0) {
-            VerboseReport("Error: Composite / Component Separator Line Period is not a positive number.");
-            return StatusJsonFormatError;
-        }
-        const Json::Value& dashes = lineType[Dashes];
-        if (!dashes.isArray()) {
-            VerboseReport("Error: Composite / Components Separator Line Dashes is not an array.");
-            return StatusJsonFormatError;
-        }
-        // The host keeps the dash count in 16 bits.
-        if (dashes.size() > static_cast<Json::ArrayIndex>(std::numeric_limits<Int16>::max())) {
-            VerboseReport("Error: Composite / Components Separator Line Dashes has too many items.");
-            return StatusJsonFormatError;
-        }
-        for (const Json::Value& dash : dashes) {
-            if (!dash.isObject()) {
-                VerboseReport("Error: Composite / Components Separator Line Dash is not a json object.");
-                return StatusJsonFormatError;
-            }
-        }
-        holder.defs.ltype_dashItems = AllocateRecords<API_LinetypeItem>(dashes.size());
-        if (holder.defs.ltype_dashItems == nullptr) {
-            VerboseReport("Error: cannot allocate memory for Composite / Component Separator Line.");
-            return StatusMemoryFull;
-        }
-        if (StatusCode status = ReadDashes(dashes, line.linetype.period, *holder.defs.ltype_dashItems))
-            return status;
-        line.linetype.nItems = static_cast<Int16>(dashes.size());
     } else {
         line.linetype.type = APILine_SolidLine;
     }
-    switch (CreateOrFindAttribute(line, &holder.defs)) {
-    case CreateOutcome::Created:
-        Log("Info: Line import success: '%s' #%d", Utf8(name).c_str(), static_cast<int>(line.header.index));
-        break;
-    case CreateOutcome::Existing:
-        Log("Warning: Line is exist: '%s' #%d", Utf8(name).c_str(), static_cast<int>(line.header.index));
-        break;
-    case CreateOutcome::Failed:
-        return StatusAttributeError;
-    }
+    if (StatusCode status = AttributeHandler::CreateNamed(Creation, line, &holder.defs, received.name, 0))
+        return status;
     index = line.header.index;
     return StatusOk;
 }

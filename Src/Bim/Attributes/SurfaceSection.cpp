@@ -1,10 +1,10 @@
 #include "Bim/Attributes/SurfaceSection.hpp"
 #include "Bim/Attributes/AttributeExport.hpp"
 #include "Bim/Attributes/AttributeHandler.hpp"
+#include "Bim/Attributes/AttributeFields.hpp"
 #include "Bim/Attributes/AttributeImport.hpp"
 #include "Bim/Attributes/AttributeKeys.hpp"
 #include "Bim/Attributes/AttributeRecords.hpp"
-#include "Core/ApiErrorName.hpp"
 #include "Core/CommandLog.hpp"
 #include "Json/JsonReaders.hpp"
 
@@ -14,43 +14,45 @@
 
 namespace {
 
-constexpr const char* SurfaceColor = "SurfaceColor";
-constexpr const char* SpecularColor = "SpecularColor";
-constexpr const char* EmissionColor = "EmissionColor";
-constexpr const char* AmbientReflection = "AmbientReflection";
-constexpr const char* DiffuseReflection = "DiffuseReflection";
-constexpr const char* SpecularReflection = "SpecularReflection";
-constexpr const char* Transparency = "Transparency";
-constexpr const char* TransparencyAttenuation = "TransparencyAttenuation";
-constexpr const char* Shine = "Shine";
-constexpr const char* EmissionAttenuation = "EmissionAttenuation";
+// A received surface: the record and what its fields bring beside it.
+struct ReceivedSurface {
+    static constexpr auto Part = &API_Attribute::material;
+    API_Attribute record = {};
+    Int32 oldIndex = 0;
+    GS::UniString name;
+    Int32 oldFill = 0;
+};
 
-Json::Value ColorJson(const API_RGBColor& color) {
-    Json::Value object(Json::objectValue);
-    object[AttributeKeys::Red] = static_cast<Int32>(color.f_red * 255.0);
-    object[AttributeKeys::Green] = static_cast<Int32>(color.f_green * 255.0);
-    object[AttributeKeys::Blue] = static_cast<Int32>(color.f_blue * 255.0);
-    object[AttributeKeys::Type] = AttributeKeys::Normal;
-    return object;
-}
+// In the order they are read.
+using Field = FieldRow<ReceivedSurface>;
+constexpr Field SurfaceFields[] = {
+    Field::Of<ReadJsonInt, &ReceivedSurface::oldIndex>(AttributeKeys::Index),
+    Field::Of<ReadName, &ReceivedSurface::name>(AttributeKeys::Name),
+    Field::Of<ReadJsonShort, &API_MaterialType::ambientPc>("AmbientReflection"),
+    Field::Of<ReadJsonShort, &API_MaterialType::diffusePc>("DiffuseReflection"),
+    Field::Of<ReadJsonShort, &API_MaterialType::emissionAtt>("EmissionAttenuation"),
+    Field::Of<GetJsonColor, &API_MaterialType::emissionRGB>("EmissionColor"),
+    Field::Of<ReadJsonShort, &API_MaterialType::shine>("Shine"),
+    Field::Of<GetJsonColor, &API_MaterialType::specularRGB>("SpecularColor"),
+    Field::Of<ReadJsonShort, &API_MaterialType::specularPc>("SpecularReflection"),
+    Field::Of<GetJsonColor, &API_MaterialType::surfaceRGB>("SurfaceColor"),
+    Field::Of<ReadJsonShort, &API_MaterialType::transpPc>("Transparency"),
+    Field::Of<ReadJsonShort, &API_MaterialType::transpAtt>("TransparencyAttenuation"),
+    Field::Of<ReadJsonInt, &ReceivedSurface::oldFill>(AttributeKeys::SurfacePatternID),
+};
+
+// A surface of a taken name is found before it would be made; one that the
+// host still answers as existing is logged as imported too.
+constexpr AttributeCreation Creation = {"Info: Surface import success: '%s' #%d -> %d",
+                                        "Warning: Surface is exist: '%s' #%d -> %d", true, true};
+constexpr const char* FoundLine = "Info: Surface is exist: '%s' #%d -> %d";
 
 } // namespace
 
-StatusCode SurfaceSection::Import(AttributeHandler& handler, const Json::Value& section, bool) {
-    return ImportSurfaces(handler, section);
-}
-
-StatusCode SurfaceSection::Write(AttributeHandler& handler, Json::Value& entries, AttributeIndexSet&) {
-    return GetSurfacesJSON(handler, entries);
-}
-
 StatusCode SurfaceSection::GetSurfacesJSON(AttributeHandler& handler, Json::Value& surfaces) {
-    return ForEachUsed(
-        handler, AttributeKind::Surface, "GetSurfacesJSON", [&](AttributeHandler::Index index) {
-            API_Attribute surface = {};
-            GS::UniString name;
-            if (StatusCode status = ReadAttribute(API_MaterialID, index, "GetSurfacesJSON", surface, name))
-                return status;
+    return ForEachUsedAttribute(
+        handler, AttributeKind::Surface, API_MaterialID, "GetSurfacesJSON",
+        [&](AttributeHandler::Index index, API_Attribute& surface, const GS::UniString& name) {
             // The host hands over the texture's location with the surface.
             const std::unique_ptr<IO::Location> texture(surface.material.textureLoc);
             const API_MaterialType& record = surface.material;
@@ -58,16 +60,7 @@ StatusCode SurfaceSection::GetSurfacesJSON(AttributeHandler& handler, Json::Valu
             Json::Value entry(Json::objectValue);
             entry[AttributeKeys::Index] = static_cast<Int32>(index);
             entry[AttributeKeys::Name] = utf8Name;
-            entry[SurfaceColor] = ColorJson(record.surfaceRGB);
-            entry[SpecularColor] = ColorJson(record.specularRGB);
-            entry[EmissionColor] = ColorJson(record.emissionRGB);
-            entry[AmbientReflection] = record.ambientPc;
-            entry[DiffuseReflection] = record.diffusePc;
-            entry[SpecularReflection] = record.specularPc;
-            entry[Transparency] = record.transpPc;
-            entry[TransparencyAttenuation] = record.transpAtt;
-            entry[Shine] = record.shine;
-            entry[EmissionAttenuation] = record.emissionAtt;
+            WriteFields(SurfaceFields, surface, entry);
             if (record.ifill > 0) {
                 entry[AttributeKeys::SurfacePatternID] = record.ifill;
                 handler.AddFill(record.ifill);
@@ -86,71 +79,21 @@ StatusCode SurfaceSection::ImportSurfaces(AttributeHandler& handler, const Json:
 }
 
 StatusCode SurfaceSection::ImportSurface(AttributeHandler& handler, const Json::Value& entry) {
-    if (!entry.isObject()) {
-        VerboseReport("Error: Surface is not a json object.");
-        return StatusJsonFormatError;
-    }
-    API_Attribute surface = {};
-    API_MaterialType& record = surface.material;
-    Int32 oldIndex = 0;
-    GS::UniString name;
-    Int32 oldFill = 0;
-    if (StatusCode status = ReadJsonInt(entry, AttributeKeys::Index, oldIndex))
+    ReceivedSurface received;
+    if (StatusCode status = ReadEntry(entry, "Error: Surface is not a json object.", SurfaceFields, received))
         return status;
-    if (StatusCode status = ReadAttributeName(entry, AttributeKeys::Name, name))
-        return status;
-    if (StatusCode status = ReadJsonShort(entry, AmbientReflection, record.ambientPc))
-        return status;
-    if (StatusCode status = ReadJsonShort(entry, DiffuseReflection, record.diffusePc))
-        return status;
-    if (StatusCode status = ReadJsonShort(entry, EmissionAttenuation, record.emissionAtt))
-        return status;
-    if (StatusCode status = GetJsonColor(entry, EmissionColor, record.emissionRGB))
-        return status;
-    if (StatusCode status = ReadJsonShort(entry, Shine, record.shine))
-        return status;
-    if (StatusCode status = GetJsonColor(entry, SpecularColor, record.specularRGB))
-        return status;
-    if (StatusCode status = ReadJsonShort(entry, SpecularReflection, record.specularPc))
-        return status;
-    if (StatusCode status = GetJsonColor(entry, SurfaceColor, record.surfaceRGB))
-        return status;
-    if (StatusCode status = ReadJsonShort(entry, Transparency, record.transpPc))
-        return status;
-    if (StatusCode status = ReadJsonShort(entry, TransparencyAttenuation, record.transpAtt))
-        return status;
-    if (StatusCode status = ReadJsonInt(entry, AttributeKeys::SurfacePatternID, oldFill))
-        return status;
-
+    API_Attribute& surface = received.record;
     surface.header.typeID = API_MaterialID;
-    SetRecordName(surface.header, name);
-    API_Attr_Head found = surface.header;
-    GSErrCode err = ACAPI_Attribute_Search(&found);
-    if (err == NoError) {
-        Log("Info: Surface is exist: '%s' #%d -> %d", Utf8(name).c_str(), oldIndex,
-            static_cast<int>(found.index));
-        handler.AddMapping(AttributeKind::Surface, oldIndex, found.index);
+    SetRecordName(surface.header, received.name);
+    bool found = false;
+    if (StatusCode status = handler.FindAndMap(AttributeKind::Surface, FoundLine, surface, received.name,
+                                               received.oldIndex, found))
+        return status;
+    if (found)
         return StatusOk;
-    }
-    if (err != APIERR_BADNAME) {
-        Log("Error: ACAPI_Attribute_Search: #%s", ApiErrorName(err));
-        return StatusAttributeError;
-    }
-    record.ifill = static_cast<Int16>(handler.GetFillIndexOrEmpty(oldFill));
-    record.fillCol = -1;
+    surface.material.ifill = static_cast<Int16>(handler.GetFillIndexOrEmpty(received.oldFill));
+    surface.material.fillCol = -1;
     AttributeDefHolder holder;
-    switch (CreateOrFindAttribute(surface, &holder.defs)) {
-    case CreateOutcome::Existing:
-        Log("Warning: Surface is exist: '%s' #%d -> %d", Utf8(name).c_str(), oldIndex,
-            static_cast<int>(surface.header.index));
-        [[fallthrough]];
-    case CreateOutcome::Created:
-        Log("Info: Surface import success: '%s' #%d -> %d", Utf8(name).c_str(), oldIndex,
-            static_cast<int>(surface.header.index));
-        break;
-    case CreateOutcome::Failed:
-        return StatusAttributeError;
-    }
-    handler.AddMapping(AttributeKind::Surface, oldIndex, surface.header.index);
-    return StatusOk;
+    return handler.CreateAndMap(AttributeKind::Surface, Creation, surface, &holder.defs, received.name,
+                                received.oldIndex);
 }

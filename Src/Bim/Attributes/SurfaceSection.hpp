@@ -5,11 +5,8 @@
 
 #include "Bim/Attributes/AttributeSection.hpp"
 
-class SurfaceSection : public AttributeSection {
+class SurfaceSection {
 public:
-    StatusCode Import(AttributeHandler& handler, const Json::Value& section, bool modifyComposites) override;
-    StatusCode Write(AttributeHandler& handler, Json::Value& entries, AttributeIndexSet& emptyFills) override;
-
     static StatusCode GetSurfacesJSON(AttributeHandler& handler, Json::Value& surfaces);
     static StatusCode ImportSurfaces(AttributeHandler& handler, const Json::Value& section);
     static StatusCode ImportSurface(AttributeHandler& handler, const Json::Value& entry);
