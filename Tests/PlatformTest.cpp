@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 TEST(UniStringConversions, WesternCodePageAndUtf8) {
@@ -61,6 +64,37 @@ TEST(Containers, KeepInsertionOrder) {
     EXPECT_EQ(order, "cab");
     EXPECT_TRUE(table.Delete(GS::UniString("a")));
     EXPECT_EQ(table.Get(GS::UniString("b")), 0);
+}
+
+// Through growth, deletions and overwrites every key finds its own value and
+// the entries keep their order.
+TEST(Containers, HashTableFindsEveryKeyThroughGrowthAndDeletion) {
+    GS::HashTable<int, int> table;
+    std::vector<int> order;
+    for (int key = 0; key < 3000; ++key) {
+        ASSERT_TRUE(table.Add(key * 8, key));
+        order.push_back(key * 8);
+    }
+    for (int key = 0; key < 3000; key += 3) {
+        ASSERT_TRUE(table.Delete(key * 8));
+        order.erase(std::find(order.begin(), order.end(), key * 8));
+    }
+    EXPECT_FALSE(table.Delete(0));
+    table.Put(8, -1);
+    table.Put(-8, -2);
+    order.push_back(-8);
+    ASSERT_EQ(table.GetSize(), order.size());
+    size_t at = 0;
+    for (const auto& entry : table) {
+        ASSERT_EQ(entry.first, order[at++]);
+        const int expected = entry.first == 8 ? -1 : entry.first == -8 ? -2 : entry.first / 8;
+        EXPECT_EQ(table.Get(entry.first), expected);
+    }
+    EXPECT_EQ(table.GetPtr(3 * 8), nullptr);
+    table.Clear();
+    EXPECT_FALSE(table.ContainsKey(8));
+    EXPECT_TRUE(table.Add(8, 1));
+    EXPECT_EQ(table[8], 1);
 }
 
 TEST(GuidText, ParsesBothFormsAndPrintsThirtySixCharacters) {
