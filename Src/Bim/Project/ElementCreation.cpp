@@ -1,21 +1,17 @@
 // The creation pass: each element of the document's "ElementsToCreate" becomes
 // a host element bound to its Bim id.
-#include "Bim/Elements/ElementKeys.hpp"
-#include "Bim/Elements/GdlParamLookup.hpp"
 #include "Bim/Elements/ElementComparisons.hpp"
+#include "Bim/Elements/GdlParamLookup.hpp"
 #include "Bim/Project/ProjectImporter.hpp"
 #include "Core/ApiErrorName.hpp"
 #include "Core/BimUserData.hpp"
 #include "Core/CommandLog.hpp"
 #include "Core/GdlParamMemo.hpp"
 #include "Core/MemoHolder.hpp"
-#include "Core/Units.hpp"
 
 #include <algorithm>
 #include <cstring>
 #include <type_traits>
-
-namespace Keys = Bim::ElementKeys;
 
 namespace {
 

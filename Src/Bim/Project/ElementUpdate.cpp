@@ -1,17 +1,13 @@
 // The update pass: the elements of "ElementsToModify" that the project holds
 // change in the members the document sends, and only where they differ.
+#include "Bim/Elements/ElementComparisons.hpp"
 #include "Bim/Elements/ElementKeys.hpp"
 #include "Bim/Elements/GdlParamLookup.hpp"
-#include "Bim/Elements/ElementComparisons.hpp"
 #include "Bim/Project/ProjectImporter.hpp"
 #include "Core/ApiErrorName.hpp"
 #include "Core/CommandLog.hpp"
 #include "Core/GdlParamMemo.hpp"
 #include "Core/MemoHolder.hpp"
-#include "Core/Units.hpp"
-
-#include <cmath>
-#include <cstring>
 
 namespace Keys = Bim::ElementKeys;
 
