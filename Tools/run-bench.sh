@@ -6,9 +6,12 @@
 # floor plus the verb's host calls) with its ratio and exponent. X_Copy is a
 # memory copy of the same bytes.
 #   Tools/run-bench.sh            the whole run; the table goes to standard output
+#   Tools/run-bench.sh REGEX      only the benchmarks REGEX matches (Google Benchmark's filter), e.g.
+#                                 'GetProject(_Floor|_FairFloor)?/100000' for one row
 #   Tools/run-bench.sh --smoke    every benchmark once at its smallest size, built in build/
 #                                 beside what Tools/run-tests.sh built there: a check, not a timing
-# JOBS=N bounds the build's parallel jobs (all cores by default).
+# JOBS=N bounds the build's parallel jobs (all cores by default); REPEAT=2 makes
+# the whole run twice and judges each target in both.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash Tools/install-deps.sh
@@ -31,15 +34,25 @@ fi
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQUILLANE_BENCHMARKS=ON \
       -DQUILLANE_AC_VERSIONS="$version" >/dev/null
 cmake --build build-bench -j "$jobs" >&2
-out=build-bench/results
-mkdir -p "$out"
-for program in build-bench/bin/*Bench_${version}; do
-    name=$(basename "$program")
-    echo "running $name" >&2
-    # Five runs of each, interleaved at random with the others (a verb and its floor
-    # see the same load of the machine), their median in the table.
-    "$program" --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
-               --benchmark_report_aggregates_only=true \
-               --benchmark_format=json --benchmark_out="$out/$name.json" --benchmark_out_format=json >/dev/null
+filter=${1:-.}
+runs=()
+for run in $(seq 1 "${REPEAT:-1}"); do
+    out=build-bench/results/run$run
+    rm -rf "$out"
+    mkdir -p "$out"
+    for program in build-bench/bin/*Bench_${version}; do
+        name=$(basename "$program")
+        # Only the programs with floors make the table.
+        listed=$("$program" --benchmark_list_tests --benchmark_filter="$filter" 2>/dev/null || true)
+        [[ "$listed" == *_Floor* ]] || continue
+        echo "run $run: $name" >&2
+        # Five runs of each, interleaved at random with the others (a verb and its floors
+        # see the same load of the machine); the table gives their median and spread.
+        "$program" --benchmark_filter="$filter" --benchmark_repetitions=5 \
+                   --benchmark_enable_random_interleaving=true --benchmark_display_aggregates_only=true \
+                   --benchmark_format=json --benchmark_out="$out/$name.json" --benchmark_out_format=json >/dev/null
+    done
+    [ "$run" = 1 ] || runs+=(--again)
+    runs+=("$out"/*.json)
 done
-python3 Tools/bench-table.py "$out"/*.json
+python3 Tools/bench-table.py "${runs[@]}"

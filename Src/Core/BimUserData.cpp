@@ -7,75 +7,77 @@
 
 namespace {
 
-// The element's user data record; the handle is the caller's to release.
-GSErrCode ReadUserData(const API_Elem_Head& elemHead, API_ElementUserData& userData) {
-    API_Elem_Head head = elemHead;
-    userData = {};
-    return ACAPI_Element_GetUserData(&head, &userData);
-}
-
-// Data shorter than a GUID is no Bim id; reading it would run past its end.
-GSErrCode CopyBimId(const API_ElementUserData& userData, const HandleHolder& data, GS::Guid& bimId) {
-    if (userData.dataVersion != BimUserDataVersion)
-        return NoError;
-    if (data.Size() < BimUserDataSize) {
-        Log("Error: BimUserData is too short: %d bytes", static_cast<int>(data.Size()));
-        return APIERR_GENERAL;
+// The element's user data record, its handle released on every path. A failed
+// read is logged where it is made, but for the host's own answer that there is none.
+class StoredUserData {
+public:
+    explicit StoredUserData(const API_Elem_Head& elemHead)
+        : err(Read(elemHead, record)), data(record.dataHdl) {
+        if (err != NoError && err != APIERR_NOUSERDATA)
+            Log("Error: ACAPI_Element_GetUserData: #%s", ApiErrorName(err));
     }
-    std::memcpy(&bimId, *data.Get(), BimUserDataSize);
-    return NoError;
-}
+    StoredUserData(const StoredUserData&) = delete;
+    StoredUserData& operator=(const StoredUserData&) = delete;
+
+    GSErrCode Error() const { return err; }
+    bool IsEmpty() const { return data.Size() == 0; }
+
+    // Data shorter than a GUID is no Bim id; reading it would run past its end.
+    GSErrCode CopyBimId(GS::Guid& bimId) const {
+        if (record.dataVersion != BimUserDataVersion)
+            return NoError;
+        if (data.Size() < BimUserDataSize) {
+            Log("Error: BimUserData is too short: %d bytes", static_cast<int>(data.Size()));
+            return APIERR_GENERAL;
+        }
+        std::memcpy(&bimId, *data.Get(), BimUserDataSize);
+        return NoError;
+    }
+
+private:
+    static GSErrCode Read(const API_Elem_Head& elemHead, API_ElementUserData& userData) {
+        API_Elem_Head head = elemHead;
+        userData = {};
+        return ACAPI_Element_GetUserData(&head, &userData);
+    }
+
+    API_ElementUserData record = {};
+    GSErrCode err;
+    HandleHolder data;
+};
 
 } // namespace
 
 bool HasBimUserData(const API_Elem_Head& elemHead) {
-    API_ElementUserData userData;
-    GSErrCode err = ReadUserData(elemHead, userData);
-    HandleHolder data(userData.dataHdl);
-    if (err == APIERR_NOUSERDATA)
-        return false;
-    if (err != NoError) {
-        Log("Error: ACAPI_Element_GetUserData: #%s", ApiErrorName(err));
-        return false;
-    }
-    return data.Size() != 0;
+    StoredUserData stored(elemHead);
+    return stored.Error() == NoError && !stored.IsEmpty();
 }
 
 GSErrCode ReadStoredBimId(const API_Elem_Head& elemHead, GS::Guid& bimId) {
     bimId = GS::NULLGuid;
-    API_ElementUserData userData;
-    GSErrCode err = ReadUserData(elemHead, userData);
-    HandleHolder data(userData.dataHdl);
+    StoredUserData stored(elemHead);
     // Only the host's own answer means that there is none.
-    if (err == APIERR_NOUSERDATA)
+    if (stored.Error() == APIERR_NOUSERDATA)
         return NoError;
-    if (err != NoError) {
-        Log("Error: ACAPI_Element_GetUserData: #%s", ApiErrorName(err));
-        return err;
-    }
-    if (data.Size() == 0)
-        return NoError;
-    return CopyBimId(userData, data, bimId);
+    if (stored.Error() != NoError)
+        return stored.Error();
+    return stored.IsEmpty() ? NoError : stored.CopyBimId(bimId);
 }
 
 GSErrCode GetBimUserData(const API_Elem_Head& elemHead, GS::Guid& bimId) {
     bimId = GS::NULLGuid;
-    API_ElementUserData userData;
-    GSErrCode err = ReadUserData(elemHead, userData);
-    HandleHolder data(userData.dataHdl);
-    if (err == APIERR_NOUSERDATA) {
+    StoredUserData stored(elemHead);
+    if (stored.Error() == APIERR_NOUSERDATA) {
         DebugLog("Debug: Element hasn't BimUserData #%s", APIGuidToString(elemHead.guid).ToCStr().Get());
         return APIERR_NOUSERDATA;
     }
-    if (err != NoError) {
-        Log("Error: ACAPI_Element_GetUserData: #%s", ApiErrorName(err));
-        return err;
-    }
-    if (data.Size() == 0) {
+    if (stored.Error() != NoError)
+        return stored.Error();
+    if (stored.IsEmpty()) {
         Log("Error: Element hasn't BimUserData");
         return APIERR_GENERAL;
     }
-    return CopyBimId(userData, data, bimId);
+    return stored.CopyBimId(bimId);
 }
 
 GSErrCode SetBimUserData(const API_Elem_Head& elemHead, const GS::Guid& bimId) {

@@ -45,6 +45,17 @@ std::string FormatV(const char* format, va_list args) {
     return std::string(buffer, length);
 }
 
+// One line of a printf-style writer, in the writer's own frame; each writer
+// starts and ends its arguments around it.
+class FormattedLine {
+public:
+    FormattedLine(const char* format, va_list args) { FormatInto(buffer, format, args); }
+    const char* Text() const { return buffer; }
+
+private:
+    LineBuffer buffer;
+};
+
 bool IsSevenBit(const char* text) {
     for (; *text != '\0'; ++text) {
         if (static_cast<unsigned char>(*text) >= 0x80)
@@ -75,6 +86,15 @@ void WriteReport(const std::string& windowText, bool withDialog) {
 
 void Append(const char* line) {
     Lines().Push(GS::UniString(line, CC_UTF8));
+}
+
+void AppendAndShow(const char* line) {
+    Append(line);
+    ShowReport(line);
+}
+
+void WriteDebugLine(const char* line) {
+    OutputDebugStringA(IsSevenBit(line) ? line : InWindowEncoding(line).c_str());
 }
 
 void Frame(const GS::UniString& operationName, const char* format) {
@@ -154,9 +174,8 @@ void VerboseReport(const char* text) {
 void ShowReportF(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::string line = FormatV(format, args);
+    ShowReport(FormattedLine(format, args).Text());
     va_end(args);
-    ShowReport(line.c_str());
 }
 
 void VerboseReportF(const char* format, ...) {
@@ -164,37 +183,29 @@ void VerboseReportF(const char* format, ...) {
         return;
     va_list args;
     va_start(args, format);
-    std::string line = FormatV(format, args);
+    VerboseReport(FormattedLine(format, args).Text());
     va_end(args);
-    VerboseReport(line.c_str());
 }
 
 void DebugLog(const char* format, ...) {
-    LineBuffer line;
     va_list args;
     va_start(args, format);
-    FormatInto(line, format, args);
+    WriteDebugLine(FormattedLine(format, args).Text());
     va_end(args);
-    OutputDebugStringA(IsSevenBit(line) ? line : InWindowEncoding(line).c_str());
 }
 
 void Log(const char* format, ...) {
-    LineBuffer line;
     va_list args;
     va_start(args, format);
-    FormatInto(line, format, args);
+    Append(FormattedLine(format, args).Text());
     va_end(args);
-    Append(line);
 }
 
 void LogAndReport(const char* format, ...) {
-    LineBuffer line;
     va_list args;
     va_start(args, format);
-    FormatInto(line, format, args);
+    AppendAndShow(FormattedLine(format, args).Text());
     va_end(args);
-    Append(line);
-    ShowReport(line);
 }
 
 void ClearLog() {

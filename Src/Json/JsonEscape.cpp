@@ -6,10 +6,13 @@
 #if defined(__GNUC__) && defined(__x86_64__)
 #define ESCAPE_VECTOR
 #define VECTOR_TARGET __attribute__((target("ssse3")))
+// The steps of the vector loop must not cost a call each.
+#define VECTOR_STEP __attribute__((target("ssse3"), always_inline)) inline
 #include <tmmintrin.h>
 #elif defined(_MSC_VER) && defined(_M_X64)
 #define ESCAPE_VECTOR
 #define VECTOR_TARGET
+#define VECTOR_STEP __forceinline
 #include <intrin.h>
 #endif
 
@@ -169,10 +172,16 @@ constexpr SpreadTables MakeSpreadTables() {
 
 constexpr SpreadTables Spread = MakeSpreadTables();
 
-// The same as EscapeCommonWords, sixteen bytes a step: the bytes to escape are
-// found by comparison, turned into their escape letters and spread apart with
-// one shuffle for each half.
-VECTOR_TARGET size_t EscapeCommonVectors(const unsigned char* text, size_t size, char*& out) {
+// Sixteen bytes of text as they are written (the escape letters in place of
+// the control characters that have one), the bytes that get a reverse solidus
+// before them, and the rare ones.
+struct VectorStep {
+    __m128i written;
+    unsigned escaped;
+    unsigned rare;
+};
+
+VECTOR_STEP VectorStep ClassifySixteen(__m128i bytes) {
     const __m128i quote = _mm_set1_epi8('"');
     const __m128i solidus = _mm_set1_epi8('\\');
     const __m128i space = _mm_set1_epi8(0x20);
@@ -180,53 +189,58 @@ VECTOR_TARGET size_t EscapeCommonVectors(const unsigned char* text, size_t size,
     const __m128i zero = _mm_setzero_si128();
     // \b \t \n \f \r by their low four bits.
     const __m128i letters = _mm_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 'b', 't', 'n', 0, 'f', 'r', 0, 0);
+    // Signed: the bytes from 0x80 up count as below a space, and are rare.
+    const __m128i low = _mm_cmplt_epi8(bytes, space);
+    const __m128i letter = _mm_shuffle_epi8(letters, bytes);
+    const __m128i control = _mm_andnot_si128(_mm_cmpeq_epi8(letter, zero), _mm_cmplt_epi8(bytes, sixteen));
+    const __m128i escaped =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, solidus)), control);
+    return {_mm_or_si128(_mm_andnot_si128(control, bytes), _mm_and_si128(control, letter)),
+            static_cast<unsigned>(_mm_movemask_epi8(escaped)),
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(control, low)))};
+}
+
+// The low eight written bytes spread into their places by the pattern of the
+// escaped ones among them, a reverse solidus in each gap.
+VECTOR_STEP __m128i SpreadEight(__m128i written, unsigned pattern) {
+    return _mm_or_si128(
+        _mm_shuffle_epi8(written, _mm_load_si128(reinterpret_cast<const __m128i*>(Spread.shuffle[pattern]))),
+        _mm_load_si128(reinterpret_cast<const __m128i*>(Spread.solidus[pattern])));
+}
+
+// The step's first half is stored already. Only what comes before the rare
+// byte stands; the rest is written again. Returns how many bytes it took.
+VECTOR_STEP unsigned TakeBeforeRare(const VectorStep& step, char*& w) {
+    const unsigned first = step.escaped & 0xFF, second = step.escaped >> 8;
+    unsigned before = 0;
+    while (!(step.rare >> before & 1))
+        ++before;
+    if (before <= 8) {
+        w += before + (Spread.length[first & ((1u << before) - 1)] - 8);
+        return before;
+    }
+    w += Spread.length[first];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(w), SpreadEight(_mm_srli_si128(step.written, 8), second));
+    w += (before - 8) + (Spread.length[second & ((1u << (before - 8)) - 1)] - 8);
+    return before;
+}
+
+// The same as EscapeCommonWords, sixteen bytes a step: the bytes to escape are
+// found by comparison, turned into their escape letters and spread apart with
+// one shuffle for each half.
+VECTOR_TARGET size_t EscapeCommonVectors(const unsigned char* text, size_t size, char*& out) {
     char* w = out;
     size_t i = 0;
     while (i + 16 <= size) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-        // Signed: the bytes from 0x80 up count as below a space, and are rare.
-        const __m128i low = _mm_cmplt_epi8(bytes, space);
-        const __m128i letter = _mm_shuffle_epi8(letters, bytes);
-        const __m128i control =
-            _mm_andnot_si128(_mm_cmpeq_epi8(letter, zero), _mm_cmplt_epi8(bytes, sixteen));
-        const __m128i escaped =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, solidus)), control);
-        const __m128i written =
-            _mm_or_si128(_mm_andnot_si128(control, bytes), _mm_and_si128(control, letter));
-        const unsigned pattern = static_cast<unsigned>(_mm_movemask_epi8(escaped));
-        const unsigned rare = static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(control, low)));
-        const unsigned first = pattern & 0xFF, second = pattern >> 8;
-        const __m128i head = _mm_or_si128(
-            _mm_shuffle_epi8(written,
-                             _mm_load_si128(reinterpret_cast<const __m128i*>(Spread.shuffle[first]))),
-            _mm_load_si128(reinterpret_cast<const __m128i*>(Spread.solidus[first])));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(w), head);
-        if (rare != 0) {
-            // Only what comes before the rare byte stands; the rest is written again.
-            unsigned before = 0;
-            while (!(rare >> before & 1))
-                ++before;
-            if (before <= 8) {
-                w += before + (Spread.length[first & ((1u << before) - 1)] - 8);
-            } else {
-                w += Spread.length[first];
-                const __m128i tail = _mm_or_si128(
-                    _mm_shuffle_epi8(
-                        _mm_srli_si128(written, 8),
-                        _mm_load_si128(reinterpret_cast<const __m128i*>(Spread.shuffle[second]))),
-                    _mm_load_si128(reinterpret_cast<const __m128i*>(Spread.solidus[second])));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(w), tail);
-                w += (before - 8) + (Spread.length[second & ((1u << (before - 8)) - 1)] - 8);
-            }
-            i += before;
+        const VectorStep step = ClassifySixteen(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i)));
+        const unsigned first = step.escaped & 0xFF, second = step.escaped >> 8;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(w), SpreadEight(step.written, first));
+        if (step.rare != 0) {
+            i += TakeBeforeRare(step, w);
             break;
         }
         w += Spread.length[first];
-        const __m128i tail = _mm_or_si128(
-            _mm_shuffle_epi8(_mm_srli_si128(written, 8),
-                             _mm_load_si128(reinterpret_cast<const __m128i*>(Spread.shuffle[second]))),
-            _mm_load_si128(reinterpret_cast<const __m128i*>(Spread.solidus[second])));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(w), tail);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(w), SpreadEight(_mm_srli_si128(step.written, 8), second));
         w += Spread.length[second];
         i += 16;
     }

@@ -12,43 +12,20 @@ namespace {
 // The readers' own copy of a text: 511 bytes and the terminating NUL.
 constexpr size_t JsonTextBufferSize = 512;
 
-#define MALFORMED_LINE "Error: %s parameter in json object is malformed, it should be "
-
 enum class Expected { Boolean, RealNumber, Integer, String, Array, Object, Guid, ValidGuid };
 
+// What each kind is called at the end of the malformed member's line, in the
+// order of Expected.
+const char* const ExpectedText[] = {"a boolean", "a real number.", "an integer.", "string.",
+                                    "array.",    "object.",        "guid.",       "valid guid."};
+static_assert(sizeof(ExpectedText) / sizeof(ExpectedText[0]) == static_cast<size_t>(Expected::ValidGuid) + 1,
+              "one text for each kind");
+
 StatusCode ReportMalformed(Expected expected, const char* key) {
-    std::string line;
-    switch (expected) {
-    case Expected::Boolean:
-        line = FormatLogLine(MALFORMED_LINE "a boolean", key);
-        break;
-    case Expected::RealNumber:
-        line = FormatLogLine(MALFORMED_LINE "a real number.", key);
-        break;
-    case Expected::Integer:
-        line = FormatLogLine(MALFORMED_LINE "an integer.", key);
-        break;
-    case Expected::String:
-        line = FormatLogLine(MALFORMED_LINE "string.", key);
-        break;
-    case Expected::Array:
-        line = FormatLogLine(MALFORMED_LINE "array.", key);
-        break;
-    case Expected::Object:
-        line = FormatLogLine(MALFORMED_LINE "object.", key);
-        break;
-    case Expected::Guid:
-        line = FormatLogLine(MALFORMED_LINE "guid.", key);
-        break;
-    case Expected::ValidGuid:
-        line = FormatLogLine(MALFORMED_LINE "valid guid.", key);
-        break;
-    }
-    VerboseReport(line.c_str());
+    VerboseReportF("Error: %s parameter in json object is malformed, it should be %s", key,
+                   ExpectedText[static_cast<int>(expected)]);
     return StatusJsonFormatError;
 }
-
-#undef MALFORMED_LINE
 
 // A member of the wrong kind (or missing) fails only when the caller needs it.
 StatusCode Mismatch(bool required, Expected expected, const char* key) {

@@ -69,52 +69,54 @@ bool ApplyParameter(API_AddParType& param, const JsonGdlParameter& value) {
     return true;
 }
 
-} // namespace
-
-StatusCode LoadLibPartDefaults(const GS::UniString& name, const GS::UniString& subcategory,
-                               const GS::Array<JsonGdlParameter>& parameters) {
+// Finds the part by its name without the file ending and remembers the
+// subcategory it was asked for.
+bool FindRequestedLibPart(const GS::UniString& name, const GS::UniString& subcategory, API_LibPart& libPart) {
     VerboseReportF("Searching for library part with name = %s", name.ToCStr(CC_UTF8).Get());
     GS::UniString searchName = name;
     if (searchName.EndsWith(GS::UniString(".gsm")))
         searchName.DeleteLast(4);
-    API_LibPart libPart = {};
     if (!SearchLibPartByName(searchName, libPart)) {
         VerboseReport("Library part is not found.");
-        return StatusLibPartError;
+        return false;
     }
     VerboseReportF("Library part is successfully found, index = %d", static_cast<int>(libPart.index));
     RememberLibPart(libPart.index, subcategory.ToCStr(CC_UTF8).Get());
+    return true;
+}
 
+// The tool that places the part, by its subtype; an unknown one places objects.
+API_ElemTypeID PlacingTool(const API_LibPart& libPart) {
     std::string subtype(libPart.parentUnID, strnlen(libPart.parentUnID, BracedGuidLength));
     VerboseReportF("The subtype GUID of the library part is: %s", subtype.c_str());
     API_ElemTypeID type = GetLibPartElemType(libPart.parentUnID);
     if (const char* line = TypeLine(type)) {
         VerboseReport(line);
-    } else {
-        VerboseReport("Error: type of library part is unknown.");
-        type = API_ObjectID;
+        return type;
     }
+    VerboseReport("Error: type of library part is unknown.");
+    return API_ObjectID;
+}
 
-    API_Element element = {};
-    element.header.typeID = type;
-    MemoHolder memo;
-    if (ACAPI_Element_GetDefaults(&element, &memo.Get()) != NoError)
-        return StatusParameterChangeError;
-
-    API_Element mask;
+void SetDefaultLibPart(API_ElemTypeID type, Int32 libInd, API_Element& element, API_Element& mask) {
     ACAPI_ELEMENT_MASK_CLEAR(mask);
     if (type == API_ObjectID || type == API_LampID) {
-        element.object.libInd = libPart.index;
+        element.object.libInd = libInd;
         ACAPI_ELEMENT_MASK_SET(mask, API_ObjectType, libInd);
     } else {
-        element.window.openingBase.libInd = libPart.index;
+        element.window.openingBase.libInd = libInd;
         ACAPI_ELEMENT_MASK_SET(mask, API_WindowType, openingBase.libInd);
     }
+}
 
+// The part's own parameters replace those of the tool's defaults, then take
+// the requested values.
+StatusCode SetDefaultParameters(Int32 libInd, const GS::Array<JsonGdlParameter>& parameters,
+                                MemoHolder& memo) {
     double a = 0.0, b = 0.0;
     Int32 count = 0;
     API_AddParType** partParams = nullptr;
-    if (ACAPI_LibPart_GetParams(libPart.index, &a, &b, &count, &partParams) != NoError)
+    if (ACAPI_LibPart_GetParams(libInd, &a, &b, &count, &partParams) != NoError)
         return StatusLibPartError;
     ACAPI_DisposeAddParHdl(&memo->params);
     memo->params = partParams;
@@ -125,13 +127,11 @@ StatusCode LoadLibPartDefaults(const GS::UniString& name, const GS::UniString& s
         if (param != nullptr && !ApplyParameter(*param, value))
             return StatusParameterChangeError;
     }
+    return StatusOk;
+}
 
-    if (ACAPI_Element_ChangeDefaults(&element, &memo.Get(), &mask) != NoError) {
-        VerboseReport("Error: element type defaults cannot be changed.");
-        return StatusParameterChangeError;
-    }
-    VerboseReport("The element defaults are successfully set for the loaded library part.");
-
+// The placing tool becomes the current one, with its settings dialog open.
+StatusCode SelectPlacingTool(API_ElemTypeID type) {
     API_ToolBoxItem toolboxItem = {};
     toolboxItem.typeID = type;
     if (ACAPI_Environment(APIEnv_SetToolBoxModeID, &toolboxItem) != NoError) {
@@ -141,4 +141,31 @@ StatusCode LoadLibPartDefaults(const GS::UniString& name, const GS::UniString& s
     ACAPI_Environment(APIEnv_OpenSettingsDialogID, &toolboxItem);
     VerboseReport("The right settings dialog for the loaded library part is called.");
     return StatusOk;
+}
+
+} // namespace
+
+StatusCode LoadLibPartDefaults(const GS::UniString& name, const GS::UniString& subcategory,
+                               const GS::Array<JsonGdlParameter>& parameters) {
+    API_LibPart libPart = {};
+    if (!FindRequestedLibPart(name, subcategory, libPart))
+        return StatusLibPartError;
+    const API_ElemTypeID type = PlacingTool(libPart);
+
+    API_Element element = {};
+    element.header.typeID = type;
+    MemoHolder memo;
+    if (ACAPI_Element_GetDefaults(&element, &memo.Get()) != NoError)
+        return StatusParameterChangeError;
+    API_Element mask;
+    SetDefaultLibPart(type, libPart.index, element, mask);
+    if (StatusCode status = SetDefaultParameters(libPart.index, parameters, memo))
+        return status;
+
+    if (ACAPI_Element_ChangeDefaults(&element, &memo.Get(), &mask) != NoError) {
+        VerboseReport("Error: element type defaults cannot be changed.");
+        return StatusParameterChangeError;
+    }
+    VerboseReport("The element defaults are successfully set for the loaded library part.");
+    return SelectPlacingTool(type);
 }

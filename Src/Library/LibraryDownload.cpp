@@ -255,6 +255,60 @@ std::string GetProxyText() {
     return proxy;
 }
 
+namespace {
+
+// Going on with an option unset would hand libcurl a wrong target or no bound.
+CURLcode SetTransferOptions(CURL* curl, const std::string& wireUrl, const std::string& proxy,
+                            DownloadBody& body, const DownloadLimits& limits, long transferMilliseconds) {
+    CURLcode code = curl_easy_setopt(curl, CURLOPT_URL, wireUrl.c_str());
+    if (code == CURLE_OK)
+        code = curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, CurlWriteCallback);
+    if (code == CURLE_OK)
+        code = curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    // An empty proxy turns off every proxy, also those of the environment.
+    if (code == CURLE_OK)
+        code = curl_easy_setopt(curl, CURLOPT_PROXY, proxy.c_str());
+    // Library files come over the web only: no other scheme, not even a local file.
+    if (code == CURLE_OK)
+        code = curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    if (code == CURLE_OK)
+        code = curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    if (code == CURLE_OK)
+        code = curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, limits.connectTimeoutSeconds);
+    if (code == CURLE_OK)
+        code = curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSecond);
+    if (code == CURLE_OK)
+        code = curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, limits.lowSpeedSeconds);
+    if (code == CURLE_OK)
+        code = curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, transferMilliseconds);
+    if (code == CURLE_OK)
+        code =
+            curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes));
+    return code;
+}
+
+// What the service sends for a missing or refused file is no library file.
+// An error page kept as the library file would stand in for it for good.
+bool IsLibraryFileBody(CURL* curl, const DownloadBody& body) {
+    if (!body.bytes.empty() && body.bytes[0] == '{') {
+        ShowReport("Library file download error");
+        return false;
+    }
+    if (body.bytes.size() >= 3 && std::memcmp(body.bytes.data(), "404", 3) == 0) {
+        ShowReport("Library file not found (404).");
+        return false;
+    }
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    if (status < 200 || status > 299) {
+        ShowReportF("Library file download error (HTTP status %ld).", status);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool DownloadFile(const char* url, const char* filePath) {
     if (!curlReady) {
         ShowReport("Webservice init failed.");
@@ -280,38 +334,13 @@ bool DownloadFile(const char* url, const char* filePath) {
 
     DownloadBody body;
     body.limit = limits.maxBodyBytes;
-    std::string proxy = GetProxyText();
-    // Going on with an option unset would hand libcurl a wrong target or no bound.
+    const std::string proxy = GetProxyText();
     const std::string wireUrl = WireUrl(url);
-    CURLcode code = curl_easy_setopt(curl, CURLOPT_URL, wireUrl.c_str());
-    if (code == CURLE_OK)
-        code = curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, CurlWriteCallback);
-    if (code == CURLE_OK)
-        code = curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-    // An empty proxy turns off every proxy, also those of the environment.
-    if (code == CURLE_OK)
-        code = curl_easy_setopt(curl, CURLOPT_PROXY, proxy.c_str());
-    // Library files come over the web only: no other scheme, not even a local file.
-    if (code == CURLE_OK)
-        code = curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    if (code == CURLE_OK)
-        code = curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    if (code == CURLE_OK)
-        code = curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, limits.connectTimeoutSeconds);
-    if (code == CURLE_OK)
-        code = curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytesPerSecond);
-    if (code == CURLE_OK)
-        code = curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, limits.lowSpeedSeconds);
-    if (code == CURLE_OK)
-        code = curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, transferMilliseconds);
-    if (code == CURLE_OK)
-        code =
-            curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes));
+    CURLcode code = SetTransferOptions(curl, wireUrl, proxy, body, limits, transferMilliseconds);
     if (code != CURLE_OK) {
         ReportCurlError(code, errorText);
         return false;
     }
-
     code = curl_easy_perform(curl);
     if (code != CURLE_OK) {
         if (body.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
@@ -320,21 +349,8 @@ bool DownloadFile(const char* url, const char* filePath) {
             ReportCurlError(code, errorText);
         return false;
     }
-    if (!body.bytes.empty() && body.bytes[0] == '{') {
-        ShowReport("Library file download error");
+    if (!IsLibraryFileBody(curl, body))
         return false;
-    }
-    if (body.bytes.size() >= 3 && std::memcmp(body.bytes.data(), "404", 3) == 0) {
-        ShowReport("Library file not found (404).");
-        return false;
-    }
-    // An error page kept as the library file would stand in for it for good.
-    long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    if (status < 200 || status > 299) {
-        ShowReportF("Library file download error (HTTP status %ld).", status);
-        return false;
-    }
     return WriteLibraryFile(IO::Location(filePath), body.bytes);
 }
 

@@ -92,6 +92,10 @@ GSErrCode PaletteControlCallBack(Int32 referenceID, API_PaletteMessageID message
 
 namespace {
 
+bool IsShown(const SVPalette* palette) {
+    return palette != nullptr && palette->IsVisible();
+}
+
 GSErrCode HandlePaletteMessage(Int32 referenceID, API_PaletteMessageID messageID, GSIntPtr param) {
     if (referenceID != paletteReferenceId)
         return NoError;
@@ -106,7 +110,7 @@ GSErrCode HandlePaletteMessage(Int32 referenceID, API_PaletteMessageID messageID
         DestroyPalette();
         break;
     case APIPalMsg_HidePalette_Begin:
-        if (palette != nullptr && palette->IsVisible())
+        if (IsShown(palette))
             palette->Hide();
         break;
     case APIPalMsg_HidePalette_End:
@@ -114,11 +118,11 @@ GSErrCode HandlePaletteMessage(Int32 referenceID, API_PaletteMessageID messageID
             palette->Show(PaletteShowPlacement);
         break;
     case APIPalMsg_DisableItems_Begin:
-        if (palette != nullptr && palette->IsVisible())
+        if (IsShown(palette))
             palette->DisableItems();
         break;
     case APIPalMsg_DisableItems_End:
-        if (palette != nullptr && palette->IsVisible())
+        if (IsShown(palette))
             palette->EnableItems();
         break;
     case APIPalMsg_OpenPalette:
@@ -129,7 +133,7 @@ GSErrCode HandlePaletteMessage(Int32 referenceID, API_PaletteMessageID messageID
         break;
     case APIPalMsg_IsPaletteVisible:
         if (param != 0)
-            *reinterpret_cast<bool*>(param) = palette != nullptr && palette->IsVisible();
+            *reinterpret_cast<bool*>(param) = IsShown(palette);
         break;
     default:
         break;

@@ -21,21 +21,9 @@ struct Replacement {
     API_AttributeIndex composite = 0;
 };
 
-} // namespace
-
-SlabToolReplacer::SlabToolReplacer(const Json::Value& request) : request(request) {}
-SlabToolReplacer::~SlabToolReplacer() = default;
-
-StatusCode SlabToolReplacer::Replace() {
-    // Read only: a missing member must not be added to the kept request.
-    const Json::Value& kept = request;
-    if (!kept.isObject())
-        return StatusJsonFormatError;
-    const Json::Value& selected = kept[SlabToolKeys::SelectedSlab];
-    if (!selected.isObject() || !selected[SlabToolKeys::UniqeId].isString())
-        return StatusJsonFormatError;
-
-    API_Element slab;
+// The slab the capture names, and the motion that took the captured outline
+// to where the slab is now.
+StatusCode FindCapturedSlab(const Json::Value& selected, API_Element& slab, RigidMotion& motion) {
     std::memset(&slab, 0, sizeof(slab));
     // A text that is no GUID names no element.
     GS::Guid guid;
@@ -54,16 +42,17 @@ StatusCode SlabToolReplacer::Replace() {
     if (!capturedStruct.isObject() ||
         ReadCapturedStruct(capturedStruct, captured, capturedComposite) != NoError)
         return StatusJsonFormatError;
-    RigidMotion motion;
     if (!MatchProfiles(current, captured, motion))
         return StatusElementDatabaseError;
+    return StatusOk;
+}
 
-    // Every replacement is read and checked before the slab goes, so a
-    // malformed one leaves the project as it was.
-    const Json::Value& structs = kept[SlabToolKeys::ReplacementStructs];
+// Every replacement is read and checked before the slab goes, so a malformed
+// one leaves the project as it was. Each composite is checked once.
+StatusCode ReadReplacements(const Json::Value& structs, std::vector<Replacement>& replacements) {
     if (!structs.isArray() || structs.size() > MaxReplacements)
         return StatusJsonFormatError;
-    std::vector<Replacement> replacements(structs.size());
+    replacements.resize(structs.size());
     GS::HashSet<API_AttributeIndex> checkedComposites;
     for (Json::ArrayIndex i = 0; i < structs.size(); ++i) {
         Replacement& replacement = replacements[i];
@@ -79,6 +68,29 @@ StatusCode SlabToolReplacer::Replace() {
             checkedComposites.Add(replacement.composite);
         }
     }
+    return StatusOk;
+}
+
+} // namespace
+
+SlabToolReplacer::SlabToolReplacer(const Json::Value& request) : request(request) {}
+SlabToolReplacer::~SlabToolReplacer() = default;
+
+StatusCode SlabToolReplacer::Replace() {
+    // Read only: a missing member must not be added to the kept request.
+    const Json::Value& kept = request;
+    if (!kept.isObject())
+        return StatusJsonFormatError;
+    const Json::Value& selected = kept[SlabToolKeys::SelectedSlab];
+    if (!selected.isObject() || !selected[SlabToolKeys::UniqeId].isString())
+        return StatusJsonFormatError;
+    API_Element slab;
+    RigidMotion motion;
+    if (StatusCode status = FindCapturedSlab(selected, slab, motion))
+        return status;
+    std::vector<Replacement> replacements;
+    if (StatusCode status = ReadReplacements(kept[SlabToolKeys::ReplacementStructs], replacements))
+        return status;
 
     if (DeleteElementUndoable(slab.header.guid) != NoError)
         return StatusUnknownError;

@@ -1,4 +1,5 @@
 #include "Bim/Values/BimGdlParam.hpp"
+#include "Bim/Values/SameRows.hpp"
 #include "Bim/Attributes/AttributeHandler.hpp"
 #include "Core/CommandLog.hpp"
 #include "Json/JsonGdlParameter.hpp"
@@ -344,32 +345,15 @@ bool IsSameGdlParam(const BimGdlParam& current, const BimGdlParam& incoming,
             return current.GetStringValue() == incoming.GetStringValue();
         return IsSameNumber(current, current.GetNumValue(), incoming.GetNumValue(), handler);
     }
+    // The same dimensions, so as many rows.
     if (current.GetDim1() != incoming.GetDim1() || current.GetDim2() != incoming.GetDim2())
         return false;
     if (texts) {
-        const auto& currentRows = current.GetStringTable();
-        const auto& incomingRows = incoming.GetStringTable();
-        for (UIndex row = 0; row < currentRows.GetSize(); ++row) {
-            if (currentRows[row].GetSize() != incomingRows[row].GetSize())
-                return false;
-            for (UIndex cell = 0; cell < currentRows[row].GetSize(); ++cell) {
-                if (currentRows[row][cell] != incomingRows[row][cell])
-                    return false;
-            }
-        }
-        return true;
+        return IsSameRows(current.GetStringTable(), incoming.GetStringTable(),
+                          [](const GS::UniString& a, const GS::UniString& b) { return a == b; });
     }
-    const auto& currentRows = current.GetNumberTable();
-    const auto& incomingRows = incoming.GetNumberTable();
-    for (UIndex row = 0; row < currentRows.GetSize(); ++row) {
-        if (currentRows[row].GetSize() != incomingRows[row].GetSize())
-            return false;
-        for (UIndex cell = 0; cell < currentRows[row].GetSize(); ++cell) {
-            if (!IsSameNumber(current, currentRows[row][cell], incomingRows[row][cell], handler))
-                return false;
-        }
-    }
-    return true;
+    return IsSameRows(current.GetNumberTable(), incoming.GetNumberTable(),
+                      [&](double a, double b) { return IsSameNumber(current, a, b, handler); });
 }
 
 Json::Value GdlParamsToJson(const BimGdlParamTable& params) {

@@ -1,4 +1,5 @@
 #include "Bim/Values/BimPolygon.hpp"
+#include "Bim/Values/SameRows.hpp"
 #include "Core/ApiErrorName.hpp"
 #include "Core/CommandLog.hpp"
 #include "Json/JsonReaders.hpp"
@@ -151,15 +152,16 @@ GSErrCode PolygonListFromMemoAt(const API_Guid& element, const API_Polygon& head
     return NoError;
 }
 
-GSErrCode MemoFromPolygonList(const BimPolygonList& polygons, Int32& nCoords, Int32& nArcs, Int32& nSubPolys,
-                              API_ElementMemo& memo) {
-    memo = API_ElementMemo{};
-    Int64 coordCount = 0;
-    Int64 arcCount = 0;
+namespace {
+
+// Vertices and arcs of the whole list, counted in 64 bits. The closing vertex
+// takes the first one's id: a contour without a vertex of its own would share
+// ids with its neighbours, so it is refused.
+GSErrCode CountPolygonList(const BimPolygonList& polygons, Int64& coordCount, Int64& arcCount) {
+    coordCount = 0;
+    arcCount = 0;
     for (UIndex k = 0; k < polygons.GetSize(); ++k) {
         const BimPolygon& contour = polygons[k];
-        // The closing vertex takes the first one's id: a contour without a
-        // vertex of its own would share ids with its neighbours.
         if (contour.GetSize() < 2) {
             Log("Error: Cannot create polygon data, contour %u has fewer than two vertices: #%s",
                 static_cast<unsigned>(k), ApiErrorName(APIERR_BADPOLY));
@@ -169,11 +171,15 @@ GSErrCode MemoFromPolygonList(const BimPolygonList& polygons, Int32& nCoords, In
         for (const BimPolySegment& segment : contour)
             arcCount += segment.isArc ? 1 : 0;
     }
-    const Int64 contourCount = polygons.GetSize();
-    nCoords = static_cast<Int32>(std::min<Int64>(coordCount, std::numeric_limits<Int32>::max()));
-    nArcs = static_cast<Int32>(std::min<Int64>(arcCount, std::numeric_limits<Int32>::max()));
-    nSubPolys = static_cast<Int32>(std::min<Int64>(contourCount, std::numeric_limits<Int32>::max()));
+    return NoError;
+}
 
+Int32 ClampedCount(Int64 count) {
+    return static_cast<Int32>(std::min<Int64>(count, std::numeric_limits<Int32>::max()));
+}
+
+// The memo's handles, cleared; none is kept when one can't be had.
+GSErrCode AllocatePolygonMemo(Int64 coordCount, Int64 arcCount, Int64 contourCount, API_ElementMemo& memo) {
     memo.coords = AllocateCleared<API_Coord>(coordCount + 1);
     memo.pends = AllocateCleared<Int32>(contourCount + 1);
     memo.parcs = AllocateCleared<API_PolyArc>(arcCount);
@@ -184,9 +190,11 @@ GSErrCode MemoFromPolygonList(const BimPolygonList& polygons, Int32& nCoords, In
         ACAPI_DisposeElemMemoHdls(&memo);
         return APIERR_MEMFULL;
     }
-    if (polygons.IsEmpty())
-        return NoError;
+    return NoError;
+}
 
+// The host's arrays count from 1; element 0 of the vertex ids holds the highest id.
+void FillPolygonMemo(const BimPolygonList& polygons, API_ElementMemo& memo) {
     API_Coord* coords = *memo.coords;
     Int32* pends = *memo.pends;
     API_PolyArc* arcs = *memo.parcs;
@@ -211,6 +219,25 @@ GSErrCode MemoFromPolygonList(const BimPolygonList& polygons, Int32& nCoords, In
         pends[++contourNumber] = c;
     }
     vertexIds[0] = v;
+}
+
+} // namespace
+
+GSErrCode MemoFromPolygonList(const BimPolygonList& polygons, Int32& nCoords, Int32& nArcs, Int32& nSubPolys,
+                              API_ElementMemo& memo) {
+    memo = API_ElementMemo{};
+    Int64 coordCount = 0;
+    Int64 arcCount = 0;
+    if (GSErrCode err = CountPolygonList(polygons, coordCount, arcCount))
+        return err;
+    const Int64 contourCount = polygons.GetSize();
+    nCoords = ClampedCount(coordCount);
+    nArcs = ClampedCount(arcCount);
+    nSubPolys = ClampedCount(contourCount);
+    if (GSErrCode err = AllocatePolygonMemo(coordCount, arcCount, contourCount, memo))
+        return err;
+    if (!polygons.IsEmpty())
+        FillPolygonMemo(polygons, memo);
     return NoError;
 }
 
@@ -219,17 +246,9 @@ bool IsSameSegment(const BimPolySegment& a, const BimPolySegment& b) {
 }
 
 bool IsSamePolygonList(const BimPolygonList& a, const BimPolygonList& b) {
-    if (a.GetSize() != b.GetSize())
-        return false;
-    for (UIndex k = 0; k < a.GetSize(); ++k) {
-        if (a[k].GetSize() != b[k].GetSize())
-            return false;
-        for (UIndex i = 0; i < a[k].GetSize(); ++i) {
-            if (!IsSameSegment(a[k][i], b[k][i]))
-                return false;
-        }
-    }
-    return true;
+    return a.GetSize() == b.GetSize() &&
+           IsSameRows(a, b,
+                      [](const BimPolySegment& x, const BimPolySegment& y) { return IsSameSegment(x, y); });
 }
 
 Json::Value Coord2ToJson(const API_Coord& point) {

@@ -202,6 +202,153 @@ GSErrCode CountElementsByStory(std::unordered_map<short, UInt32>& counts) {
     return NoError;
 }
 
+// The requested stories by index, with the range of indexes they span.
+class RequestedStories {
+public:
+    explicit RequestedStories(const GS::Array<BimStory>& levels) {
+        for (const BimStory& level : levels)
+            byIndex.Add(level.GetIndex(), level);
+        bool first = true;
+        for (const auto& entry : byIndex) {
+            lowest = first ? entry.first : std::min(lowest, entry.first);
+            highest = first ? entry.first : std::max(highest, entry.first);
+            first = false;
+        }
+    }
+    // The host renumbers the stories beyond a deleted one, away from story 0:
+    // those above it for a story from 0 up, those below it for a story below 0.
+    bool WouldRenumber(short index) const {
+        if (byIndex.IsEmpty())
+            return false;
+        return index < 0 ? lowest < index : highest > index;
+    }
+
+    GS::HashTable<short, BimStory> byIndex;
+
+private:
+    short lowest = 0;
+    short highest = 0;
+};
+
+// The project's stories by index; their range always holds story 0.
+struct ExistingStories {
+    GS::HashTable<short, BimStory> byIndex;
+    short lowest = 0;
+    short highest = 0;
+    bool anyToDelete = false;
+};
+
+void IndexExisting(const GS::Array<BimStory>& stories, const RequestedStories& requested,
+                   ExistingStories& existing) {
+    for (const BimStory& story : stories) {
+        const short index = story.GetIndex();
+        existing.byIndex.Add(index, story);
+        existing.lowest = std::min(existing.lowest, index);
+        existing.highest = std::max(existing.highest, index);
+        existing.anyToDelete = existing.anyToDelete ||
+                               (!requested.byIndex.ContainsKey(index) && !requested.WouldRenumber(index));
+    }
+}
+
+// Story indexes by the side of the project they are added to or deleted from.
+struct StorySides {
+    GS::Array<short> above;
+    GS::Array<short> below;
+};
+
+// The requested stories beyond the existing range, checked before anything changes.
+GSErrCode PlanCreations(const RequestedStories& requested, const ExistingStories& existing,
+                        StorySides& toCreate) {
+    for (const auto& entry : requested.byIndex) {
+        if (entry.first < existing.lowest)
+            toCreate.below.Push(entry.first);
+        else if (entry.first > existing.highest)
+            toCreate.above.Push(entry.first);
+    }
+    return CheckInsertions(toCreate.above, toCreate.below, requested.byIndex, existing.lowest,
+                           existing.highest);
+}
+
+// A story left out of the request stays when deleting it would renumber
+// requested ones or take its elements with it.
+bool MustKeep(const BimStory& story, const RequestedStories& requested,
+              const std::unordered_map<short, UInt32>& elementsOn) {
+    const short index = story.GetIndex();
+    if (requested.WouldRenumber(index)) {
+        Log("Warning: Story not deleted, requested stories beyond it would be renumbered: '%s' #%d",
+            Text(story.GetName()).c_str(), index);
+        return true;
+    }
+    auto standing = elementsOn.find(index);
+    if (standing != elementsOn.end() && standing->second > 0) {
+        Log("Warning: Story not deleted, %u element(s) stand on it: '%s' #%d",
+            static_cast<unsigned>(standing->second), Text(story.GetName()).c_str(), index);
+        return true;
+    }
+    return false;
+}
+
+// Moves and renames an existing story to what the request holds for its index.
+GSErrCode MatchStory(const BimStory& story, const BimStory& wanted) {
+    const short index = story.GetIndex();
+    if (std::fabs(wanted.GetLevel() - story.GetLevel()) > LevelTolerance) {
+        if (GSErrCode err = ChangeStoryLevel(index, wanted.GetLevel())) {
+            Log("Error: Story change level failed: '%s' #%d", Text(story.GetName()).c_str(), index);
+            return err;
+        }
+        Log("Info: Story change level success: '%s' #%d", Text(story.GetName()).c_str(), index);
+    }
+    if (wanted.GetName() != story.GetName()) {
+        if (GSErrCode err = ChangeStoryName(index, wanted.GetName())) {
+            Log("Error: Story change name failed: '%s' #%d", Text(story.GetName()).c_str(), index);
+            return err;
+        }
+        Log("Info: Story change name to '%s' success: '%s' #%d", Text(wanted.GetName()).c_str(),
+            Text(story.GetName()).c_str(), index);
+    }
+    return NoError;
+}
+
+// In the project's order: the requested stories are matched, the others that
+// can go are listed for deletion.
+GSErrCode MatchExisting(const GS::Array<BimStory>& stories, const RequestedStories& requested,
+                        const std::unordered_map<short, UInt32>& elementsOn, StorySides& toDelete) {
+    for (const BimStory& story : stories) {
+        const short index = story.GetIndex();
+        const BimStory* wanted = requested.byIndex.GetPtr(index);
+        if (wanted != nullptr) {
+            if (GSErrCode err = MatchStory(story, *wanted))
+                return err;
+        } else if (!MustKeep(story, requested, elementsOn)) {
+            (index < 0 ? toDelete.below : toDelete.above).Push(index);
+        }
+    }
+    return NoError;
+}
+
+// From the outside in, so that the stories still to be deleted keep their indexes.
+// A failed deletion is logged and the others still go.
+void DeleteStories(StorySides& toDelete, const GS::HashTable<short, BimStory>& existing) {
+    toDelete.below.Sort();
+    for (short index : toDelete.below) {
+        const BimStory& story = existing.Get(index);
+        if (DeleteStory(index) != NoError)
+            Log("Error: Story delete failed: '%s' #%d", Text(story.GetName()).c_str(), index);
+        else
+            Log("Info: Story delete success: '%s' #%d", Text(story.GetName()).c_str(), index);
+    }
+    toDelete.above.Sort();
+    for (auto it = toDelete.above.end(); it != toDelete.above.begin();) {
+        const short index = *--it;
+        const BimStory& story = existing.Get(index);
+        if (GSErrCode err = DeleteStory(index))
+            Log("Error: Story delete failed: '%s' #%d #%s", Text(story.GetName()).c_str(), index,
+                ApiErrorName(err));
+        else
+            Log("Info: Story delete success: '%s' #%d", Text(story.GetName()).c_str(), index);
+    }
+}
+
 } // namespace
 
 // What can't be done is found before any story command: a story that can't be
@@ -211,114 +358,27 @@ GSErrCode ApplyLevels(const GS::Array<BimStory>& levels) {
     GS::Array<BimStory> stories;
     if (GSErrCode err = GetStories(stories))
         return err;
+    const RequestedStories requested(levels);
+    ExistingStories existing;
+    IndexExisting(stories, requested, existing);
 
-    GS::HashTable<short, BimStory> requested;
-    for (const BimStory& level : levels)
-        requested.Add(level.GetIndex(), level);
-    // The host renumbers the stories beyond a deleted one, away from story 0:
-    // those above it for a story from 0 up, those below it for a story below 0.
-    short lowestRequested = 0;
-    short highestRequested = 0;
-    bool first = true;
-    for (const auto& entry : requested) {
-        lowestRequested = first ? entry.first : std::min(lowestRequested, entry.first);
-        highestRequested = first ? entry.first : std::max(highestRequested, entry.first);
-        first = false;
-    }
-    auto wouldRenumberRequested = [&](short index) {
-        if (requested.IsEmpty())
-            return false;
-        return index < 0 ? lowestRequested < index : highestRequested > index;
-    };
-
-    GS::HashTable<short, BimStory> current;
-    short lowest = 0;
-    short highest = 0;
-    bool anyToDelete = false;
-    for (const BimStory& story : stories) {
-        const short index = story.GetIndex();
-        current.Add(index, story);
-        lowest = std::min(lowest, index);
-        highest = std::max(highest, index);
-        anyToDelete = anyToDelete || (!requested.ContainsKey(index) && !wouldRenumberRequested(index));
-    }
-
-    GS::Array<short> createBelow;
-    GS::Array<short> createAbove;
-    for (const auto& entry : requested) {
-        if (entry.first < lowest)
-            createBelow.Push(entry.first);
-        else if (entry.first > highest)
-            createAbove.Push(entry.first);
-    }
-    if (GSErrCode err = CheckInsertions(createAbove, createBelow, requested, lowest, highest))
+    StorySides toCreate;
+    if (GSErrCode err = PlanCreations(requested, existing, toCreate))
         return err;
     std::unordered_map<short, UInt32> elementsOn;
-    if (anyToDelete) {
+    if (existing.anyToDelete) {
         if (GSErrCode err = CountElementsByStory(elementsOn))
             return err;
     }
 
-    GS::Array<short> deleteBelow;
-    GS::Array<short> deleteAbove;
-    for (const BimStory& story : stories) {
-        const short index = story.GetIndex();
-        const BimStory* wanted = requested.GetPtr(index);
-        if (wanted == nullptr) {
-            if (wouldRenumberRequested(index)) {
-                Log("Warning: Story not deleted, requested stories beyond it would be renumbered: '%s' #%d",
-                    Text(story.GetName()).c_str(), index);
-                continue;
-            }
-            auto standing = elementsOn.find(index);
-            if (standing != elementsOn.end() && standing->second > 0) {
-                Log("Warning: Story not deleted, %u element(s) stand on it: '%s' #%d",
-                    static_cast<unsigned>(standing->second), Text(story.GetName()).c_str(), index);
-                continue;
-            }
-            (index < 0 ? deleteBelow : deleteAbove).Push(index);
-            continue;
-        }
-        if (std::fabs(wanted->GetLevel() - story.GetLevel()) > LevelTolerance) {
-            if (GSErrCode err = ChangeStoryLevel(index, wanted->GetLevel())) {
-                Log("Error: Story change level failed: '%s' #%d", Text(story.GetName()).c_str(), index);
-                return err;
-            }
-            Log("Info: Story change level success: '%s' #%d", Text(story.GetName()).c_str(), index);
-        }
-        if (wanted->GetName() != story.GetName()) {
-            if (GSErrCode err = ChangeStoryName(index, wanted->GetName())) {
-                Log("Error: Story change name failed: '%s' #%d", Text(story.GetName()).c_str(), index);
-                return err;
-            }
-            Log("Info: Story change name to '%s' success: '%s' #%d", Text(wanted->GetName()).c_str(),
-                Text(story.GetName()).c_str(), index);
-        }
-    }
-
-    // From the outside in, so that the stories still to be deleted keep their indexes.
-    deleteBelow.Sort();
-    for (short index : deleteBelow) {
-        const BimStory& story = current.Get(index);
-        if (DeleteStory(index) != NoError)
-            Log("Error: Story delete failed: '%s' #%d", Text(story.GetName()).c_str(), index);
-        else
-            Log("Info: Story delete success: '%s' #%d", Text(story.GetName()).c_str(), index);
-    }
-    deleteAbove.Sort();
-    for (auto it = deleteAbove.end(); it != deleteAbove.begin();) {
-        const short index = *--it;
-        const BimStory& story = current.Get(index);
-        if (GSErrCode err = DeleteStory(index))
-            Log("Error: Story delete failed: '%s' #%d #%s", Text(story.GetName()).c_str(), index,
-                ApiErrorName(err));
-        else
-            Log("Info: Story delete success: '%s' #%d", Text(story.GetName()).c_str(), index);
-    }
-
-    if (GSErrCode err = CreateStories(createAbove, requested, APIStory_InsAbove))
+    StorySides toDelete;
+    if (GSErrCode err = MatchExisting(stories, requested, elementsOn, toDelete))
         return err;
-    return CreateStories(createBelow, requested, APIStory_InsBelow);
+    DeleteStories(toDelete, existing.byIndex);
+
+    if (GSErrCode err = CreateStories(toCreate.above, requested.byIndex, APIStory_InsAbove))
+        return err;
+    return CreateStories(toCreate.below, requested.byIndex, APIStory_InsBelow);
 }
 
 } // namespace Bim
