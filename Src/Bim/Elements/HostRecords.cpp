@@ -1,6 +1,7 @@
 #include "Bim/Elements/HostRecords.hpp"
 #include "Bim/Elements/ElementComparisons.hpp"
 #include "Bim/Elements/ElementKeys.hpp"
+#include "Bim/Values/SameRows.hpp"
 #include "Core/ApiErrorName.hpp"
 #include "Core/CommandLog.hpp"
 
@@ -17,19 +18,10 @@ constexpr UInt64 PolygonChangeMemoMask = 0x100000009ULL;
 // curved one only there: it is rewritten only when a vertex moved or the
 // contours changed shape.
 bool SameVertices(const BimPolygonList& current, const BimPolygonList& incoming) {
-    if (current.GetSize() != incoming.GetSize())
-        return false;
-    for (UIndex i = 0; i < current.GetSize(); ++i) {
-        const BimPolygon& a = current[i];
-        const BimPolygon& b = incoming[i];
-        if (a.GetSize() != b.GetSize())
-            return false;
-        for (UIndex j = 0; j < a.GetSize(); ++j) {
-            if (!CoordsEqual({a[j].x, a[j].y}, {b[j].x, b[j].y}))
-                return false;
-        }
-    }
-    return true;
+    return current.GetSize() == incoming.GetSize() &&
+           IsSameRows(current, incoming, [](const BimPolySegment& a, const BimPolySegment& b) {
+               return CoordsEqual({a.x, a.y}, {b.x, b.y});
+           });
 }
 
 // The index of a changed structure, when it differs from the current one.
