@@ -9,7 +9,9 @@
 #include "SimDatabase.hpp"
 #include "SimFixtureProject.hpp"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 using namespace TestSupport;
 
@@ -27,10 +29,14 @@ std::string Key(const Bim::BimElement& element) {
     return element.GetBimId().ToUniString().ToCStr(CC_UTF8).Str();
 }
 
+// The table's Bim ids, each checked against the element it finds.
 template <class Table> std::vector<std::string> Keys(const Table& table) {
     std::vector<std::string> keys;
-    for (const auto& entry : table)
-        keys.push_back(entry.first.ToCStr(CC_UTF8).Str());
+    table.ForEach([&keys, &table](const Bim::BimElement& element) {
+        EXPECT_EQ(table.GetPtr(element.GetBimId()), &element);
+        keys.push_back(Key(element));
+    });
+    std::sort(keys.begin(), keys.end());
     return keys;
 }
 
@@ -66,13 +72,15 @@ TEST_F(ElementIndexTest, OnlyElementsWhoseIdWasReadFromTheHostAreIndexed) {
     ASSERT_EQ(stampedNow.GetGuidState(), Bim::GuidWritten);
     elements.walls.Push(stampedNow);
 
-    ElementIndex index(elements);
+    Bim::BimElements unread = elements;
+    ElementIndex index;
+    index.Fill(std::move(unread));
     EXPECT_TRUE(index.AllElements().IsEmpty());
     EXPECT_TRUE(index.Walls().IsEmpty());
 
     Bim::BimElementWall stored = ReadWall(fixture.straightWall);
     elements.walls.Push(stored);
-    index.Fill(elements, true);
+    index.Fill(std::move(elements));
     EXPECT_EQ(Keys(index.AllElements()), std::vector<std::string>{Key(stored)});
     EXPECT_EQ(Keys(index.Walls()), std::vector<std::string>{Key(stored)});
 }
@@ -84,16 +92,22 @@ TEST_F(ElementIndexTest, TheFirstElementOfABimIdStays) {
     Bim::BimElementWall second = ReadWall(copy);
     ASSERT_EQ(Key(second), Key(first));
 
-    Bim::BimElements elements;
-    elements.walls.Push(first);
-    elements.walls.Push(second);
-    ElementIndex index(elements);
-    ASSERT_EQ(index.Walls().GetSize(), 1u);
-    EXPECT_TRUE(index.Walls().begin()->second.GetApiGuid() == fixture.straightWall);
-    EXPECT_TRUE(index.AllElements().begin()->second.GetApiGuid() == fixture.straightWall);
+    ElementIndex index;
+    {
+        // The index keeps the elements: the set it was filled with is gone.
+        Bim::BimElements elements;
+        elements.walls.Push(first);
+        elements.walls.Push(second);
+        index.Fill(std::move(elements));
+    }
+    ASSERT_EQ(Keys(index.Walls()), std::vector<std::string>{Key(first)});
+    ASSERT_NE(index.Walls().GetPtr(first.GetBimId()), nullptr);
+    EXPECT_TRUE(index.Walls().GetPtr(first.GetBimId())->GetApiGuid() == fixture.straightWall);
+    ASSERT_NE(index.AllElements().GetPtr(first.GetBimId()), nullptr);
+    EXPECT_TRUE(index.AllElements().GetPtr(first.GetBimId())->GetApiGuid() == fixture.straightWall);
 }
 
-TEST_F(ElementIndexTest, FillAddsOrStartsAfreshAndAddTakesAJustCreatedWall) {
+TEST_F(ElementIndexTest, FillStartsAfreshAndAddTakesAJustCreatedWall) {
     Bim::BimElements firstSet;
     firstSet.walls.Push(StoredWall(fixture.straightWall));
     // A copy of the wall carries its user data; a fresh id makes it another element.
@@ -103,22 +117,27 @@ TEST_F(ElementIndexTest, FillAddsOrStartsAfreshAndAddTakesAJustCreatedWall) {
     Bim::BimElements secondSet;
     secondSet.walls.Push(ReadWall(other));
 
-    ElementIndex index(firstSet);
-    index.Fill(secondSet, false);
-    EXPECT_EQ(index.Walls().GetSize(), 2u);
-    index.Fill(secondSet, true);
-    EXPECT_EQ(Keys(index.Walls()), std::vector<std::string>{Key(secondSet.walls[0])});
+    const std::string firstKey = Key(firstSet.walls[0]);
+    const std::string secondKey = Key(secondSet.walls[0]);
+    ElementIndex index;
+    index.Fill(std::move(firstSet));
+    EXPECT_EQ(Keys(index.Walls()), std::vector<std::string>{firstKey});
+    index.Fill(std::move(secondSet));
+    EXPECT_EQ(Keys(index.Walls()), std::vector<std::string>{secondKey});
+    EXPECT_EQ(Keys(index.AllElements()), std::vector<std::string>{secondKey});
 
     Bim::BimElementWall created = ReadWall(Sim::GetDatabase().Duplicate(fixture.straightWall));
     ASSERT_EQ(created.GenerateBimId(), NoError);
     ASSERT_EQ(created.GetGuidState(), Bim::GuidWritten);
     index.Add(created);
-    EXPECT_NE(index.Walls().GetPtr(created.GetBimId().ToUniString()), nullptr);
-    EXPECT_NE(index.AllElements().GetPtr(created.GetBimId().ToUniString()), nullptr);
+    EXPECT_NE(index.Walls().GetPtr(created.GetBimId()), nullptr);
+    EXPECT_NE(index.AllElements().GetPtr(created.GetBimId()), nullptr);
 
     Bim::BimElementWall withoutId;
     index.Add(withoutId);
-    EXPECT_EQ(index.Walls().GetSize(), 2u);
+    std::vector<std::string> both = {secondKey, Key(created)};
+    std::sort(both.begin(), both.end());
+    EXPECT_EQ(Keys(index.Walls()), both);
 }
 
 TEST(ElementComparisons, CoordinatesAreEqualOnlyWithinTheStrictTolerance) {

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <functional>
 #include <set>
@@ -252,6 +253,36 @@ TEST_F(ElementPassesTest, ADoorIsDeletedBeforeItsWallAndAnIdListedTwiceOnce) {
     EXPECT_EQ(Sim::GetDatabase().Find(fixture.straightWall), nullptr);
     EXPECT_EQ(Sim::GetDatabase().Find(fixture.window), nullptr);
     EXPECT_EQ(Sim::GetDatabase().OfType(API_WindowID).size(), 1u); // the curved wall's
+}
+
+// An id is its 128 bits: another spelling of one names the same element, and
+// the lines give it as the project writes it.
+TEST_F(ElementPassesTest, AnIdInLowerCaseOrBracesNamesTheSameElement) {
+    Load();
+    Json::Value update = Bare(exported);
+    const std::string wall = Id(fixture.straightWall);
+    const std::string door = Id(fixture.door);
+    auto lower = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return text;
+    };
+    ASSERT_NE(lower(wall), wall);
+    update["ElementsToModify"]["Walls"].append(Modify("Wall", lower(wall), Parse(R"({"height":3200})")));
+    update["ElementsToModify"]["Walls"].append(Modify("Wall", "{" + wall + "}", Parse(R"({"height":3300})")));
+    update["ElementsToDelete"]["Openings"].append(Modify("Door", "{" + lower(door) + "}", Json::Value()));
+    update["ElementsToDelete"]["Openings"].append(Modify("Door", door, Json::Value()));
+    const int deletes = Sim::CallCount("ACAPI_Element_Delete");
+
+    EXPECT_EQ(Send("UPDATE-PROJECT", update), "");
+    EXPECT_TRUE(WindowHas("Info: Wall update success: '" + wall + "'"));
+    EXPECT_TRUE(WindowHas("Warning: Wall not updated, its Bim id is listed twice: '" + wall + "'"));
+    ASSERT_NE(OnlyChange(), nullptr);
+    EXPECT_DOUBLE_EQ(Sim::GetDatabase().Find(fixture.straightWall)->record.wall.height, 3.2);
+    EXPECT_TRUE(WindowHas("Info: Opening delete success: '" + door + "'"));
+    EXPECT_TRUE(WindowHas("Warning: Opening not exist: " + door));
+    EXPECT_EQ(Sim::CallCount("ACAPI_Element_Delete") - deletes, 1);
+    EXPECT_EQ(Sim::GetDatabase().Find(fixture.door), nullptr);
 }
 
 TEST_F(ElementPassesTest, AnIdThatIsTakenIsNotCreatedAgain) {

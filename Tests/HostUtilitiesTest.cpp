@@ -103,4 +103,23 @@ TEST_F(HostUtilitiesTest, GuidFromText) {
     }
 }
 
+TEST_F(HostUtilitiesTest, GuidTextIsTheHostsText) {
+    const char* const texts[] = {
+        "00000000-0000-0000-0000-000000000000", "FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF",
+        "6B9C1E52-1F44-4C3A-9D1B-2A7E5C0F9A11", "0000000A-00B0-0C00-D00E-F00000000001",
+        "89ABCDEF-0123-4567-89AB-CDEF01234567",
+    };
+    for (const char* text : texts) {
+        const API_Guid guid = GSGuid2APIGuid(GS::Guid(text));
+        EXPECT_EQ(GuidUtf8(guid), text);
+        EXPECT_EQ(GuidUtf8(guid), APIGuidToString(guid).ToCStr(CC_UTF8).Str());
+    }
+    for (int n = 0; n < 100; ++n) {
+        GS::Guid fresh;
+        fresh.Generate();
+        const API_Guid guid = GSGuid2APIGuid(fresh);
+        EXPECT_EQ(GuidUtf8(guid), APIGuidToString(guid).ToCStr(CC_UTF8).Str());
+    }
+}
+
 } // namespace

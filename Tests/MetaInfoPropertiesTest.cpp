@@ -145,6 +145,29 @@ TEST_F(MetaInfoPropertiesTest, NamesAreTrimmedAndFoundAgain) {
     EXPECT_EQ(Describe(Read()), std::vector<std::string>{"Height 1 0 4.000000 ''"});
 }
 
+TEST_F(MetaInfoPropertiesTest, ManyNamesAreEachFoundOrMadeOnceWhateverTheirOrder) {
+    // Some names are defined already, out of the order of the later list.
+    ASSERT_EQ(Bim::SetMetaInfoProperties(element, {Info("m", 2, 1), Info("c", 2, 1), Info("x", 2, 1)}),
+              NoError);
+    const int before = Sim::CallCount("ACAPI_Property_CreatePropertyDefinition");
+    const API_Guid other = Sim::GetDatabase().Create(API_SlabID);
+    GS::Array<Bim::BimMetaInfo> infos;
+    const char* const names[] = {"x", "b", "m", "a", "z", "c", "b", "y"};
+    Int32 value = 10;
+    for (const char* name : names)
+        infos.Push(Info(name, 2, value++));
+    ASSERT_EQ(Bim::SetMetaInfoProperties(other, infos), NoError);
+    // "b" is made once and holds its later value.
+    EXPECT_EQ(Sim::CallCount("ACAPI_Property_CreatePropertyDefinition") - before, 4);
+    GS::Array<Bim::BimMetaInfo> read;
+    ASSERT_EQ(Bim::GetMetaInfoProperties(other, read), NoError);
+    EXPECT_EQ(Describe(read),
+              (std::vector<std::string>{"m 2 12 0.000000 ''", "c 2 15 0.000000 ''", "x 2 10 0.000000 ''",
+                                        "b 2 16 0.000000 ''", "a 2 13 0.000000 ''", "z 2 14 0.000000 ''",
+                                        "y 2 17 0.000000 ''"}));
+    EXPECT_TRUE(LogLines().empty());
+}
+
 TEST_F(MetaInfoPropertiesTest, InvalidTypeIsSkippedAndTheNextWritten) {
     ASSERT_EQ(Bim::SetMetaInfoProperties(element, {Info("Odd", 5), Info("Count", 2, 3)}), NoError);
     EXPECT_EQ(LogLines(), std::vector<std::string>{"Error: Invalid MetaInfo Type: 5"});

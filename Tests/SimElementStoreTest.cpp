@@ -151,6 +151,58 @@ TEST_F(SimElementStoreTest, GeneratedModelHasTheAskedSizeOfMixedKinds) {
         EXPECT_GT(List(type).size(), 100u) << type;
 }
 
+// Many elements coming and going (slots taken again, the look-up table grown
+// and rid of removed ones): each is found as itself, a removed one not at
+// all, the lists keep creation order, and undone removals are found again.
+TEST_F(SimElementStoreTest, ManyElementsComingAndGoingAreEachFoundAsThemselves) {
+    Sim::Host::Reset();
+    Sim::Database& database = Sim::GetDatabase();
+    std::vector<API_Guid> live, gone, undone;
+    for (int round = 0; round < 4; ++round) {
+        for (int n = 0; n < 3000; ++n)
+            live.push_back(database.Create(n % 2 == 0 ? API_WallID : API_ColumnID));
+        std::vector<API_Guid> kept, removed;
+        for (size_t i = 0; i < live.size(); ++i)
+            (i % 3 == static_cast<size_t>(round % 3) ? removed : kept).push_back(live[i]);
+        auto removeAll = [&] {
+            for (const API_Guid& guid : removed)
+                EXPECT_TRUE(database.Remove(guid));
+            return NoError;
+        };
+        if (round < 3) {
+            removeAll();
+            gone.insert(gone.end(), removed.begin(), removed.end());
+        } else {
+            ASSERT_EQ(ACAPI_CallUndoableCommand("Remove", removeAll), NoError);
+            undone = removed;
+        }
+        live = kept;
+    }
+    ASSERT_EQ(database.Count(), live.size());
+    EXPECT_EQ(std::vector<API_Guid>(database.Order().begin(), database.Order().end()), live);
+    std::vector<API_Guid> walls;
+    for (const API_Guid& guid : live) {
+        const Sim::Element* element = database.Find(guid);
+        ASSERT_NE(element, nullptr);
+        EXPECT_EQ(element->record.header.guid, guid);
+        if (element->record.header.typeID == API_WallID)
+            walls.push_back(guid);
+    }
+    EXPECT_EQ(List(API_WallID), walls);
+    for (const std::vector<API_Guid>* removed : {&gone, &undone}) {
+        for (const API_Guid& guid : *removed)
+            EXPECT_EQ(database.Find(guid), nullptr);
+    }
+
+    ASSERT_TRUE(Sim::GetUndo().UndoLast());
+    EXPECT_EQ(database.Count(), live.size() + undone.size());
+    for (const API_Guid& guid : undone) {
+        const Sim::Element* element = database.Find(guid);
+        ASSERT_NE(element, nullptr);
+        EXPECT_EQ(element->record.header.guid, guid);
+    }
+}
+
 TEST_F(SimElementStoreTest, AStoryTakesItsElementsWithItAndTheOthersFollowItsNumber) {
     using Members = std::vector<API_Guid Sim::FixtureProject::*>;
     const Members ground = {&Sim::FixtureProject::straightWall,

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
@@ -146,6 +147,48 @@ TEST_F(SimLibrariesTest, ReloadReadsTheFoldersAgainInAStableOrder) {
     ASSERT_EQ(parts.size(), 2u);
     EXPECT_EQ(parts[0].name, u"Window");
     EXPECT_EQ(parts[1].name, u"Door Panel 90");
+}
+
+// A reload keeps what it read of unchanged files; a file changed in place is
+// read again, also when its length and time stay as they were.
+TEST_F(SimLibrariesTest, ReloadReadsAChangedFileAgain) {
+    namespace fs = std::filesystem;
+    const std::string path = folder + "/door.gsm";
+    WriteFile(path, DoorPart);
+    ASSERT_EQ(LoadFolder(), NoError);
+    auto reload = [] { return ACAPI_Automate(APIDo_ReloadLibrariesID); };
+    auto width = [] { return Sim::GetLibraries().parts.at(0).parameters.at(0).numbers.at(0); };
+    auto withWidth = [](const char* value) {
+        std::string text = DoorPart;
+        return text.replace(text.find("0.9"), 3, value);
+    };
+    ASSERT_EQ(reload(), NoError);
+    EXPECT_EQ(width(), 0.9);
+
+    // Two writes within one step of the file system's clock leave the same time.
+    const fs::file_time_type written = fs::last_write_time(path);
+    WriteFile(path, withWidth("0.8"));
+    fs::last_write_time(path, written);
+    ASSERT_EQ(reload(), NoError);
+    ASSERT_EQ(Sim::GetLibraries().parts.size(), 1u);
+    EXPECT_EQ(width(), 0.8) << "the same length and time just after a write";
+
+    // A broken file is skipped with its line at each reload until it is mended.
+    const size_t lines = Sim::GetOutput().debugLines.size();
+    WriteFile(path, "not json");
+    ASSERT_EQ(reload(), NoError);
+    ASSERT_EQ(reload(), NoError);
+    EXPECT_TRUE(Sim::GetLibraries().parts.empty());
+    EXPECT_EQ(Sim::GetOutput().debugLines.size(), lines + 2);
+
+    WriteFile(path, DoorPart);
+    ASSERT_EQ(reload(), NoError);
+    ASSERT_EQ(Sim::GetLibraries().parts.size(), 1u);
+    EXPECT_EQ(width(), 0.9);
+
+    fs::remove(path);
+    ASSERT_EQ(reload(), NoError);
+    EXPECT_TRUE(Sim::GetLibraries().parts.empty());
 }
 
 } // namespace

@@ -52,21 +52,99 @@ API_Guid Database::Duplicate(const API_Guid& source) {
     return created;
 }
 
+size_t Database::SlotIndex::Home(const API_Guid& guid) const {
+    // The high bits of a multiplied hash: GUIDs that differ in a few bits spread too.
+    const UInt64 mixed = static_cast<UInt64>(std::hash<API_Guid>()(guid)) * 0x9E3779B97F4A7C15ULL;
+    return static_cast<size_t>(mixed >> 32) & (cells.size() - 1);
+}
+
+size_t Database::SlotIndex::Locate(const API_Guid& guid) const {
+    if (cells.empty())
+        return NoCell;
+    for (size_t at = Home(guid);; at = (at + 1) & (cells.size() - 1)) {
+        const Cell& cell = cells[at];
+        if (cell.state == State::Empty)
+            return NoCell;
+        if (cell.state == State::Full && cell.guid == guid)
+            return at;
+    }
+}
+
+UInt32 Database::SlotIndex::Find(const API_Guid& guid) const {
+    const size_t at = Locate(guid);
+    return at == NoCell ? None : cells[at].slot;
+}
+
+void Database::SlotIndex::Insert(const API_Guid& guid, UInt32 slot) {
+    // At most half the cells taken: probes stay short and always meet an empty cell.
+    if (2 * (taken + 1) > cells.size())
+        Grow();
+    size_t at = Home(guid);
+    while (cells[at].state == State::Full)
+        at = (at + 1) & (cells.size() - 1);
+    if (cells[at].state == State::Empty)
+        ++taken;
+    cells[at] = {guid, slot, State::Full};
+    ++count;
+}
+
+void Database::SlotIndex::Erase(const API_Guid& guid) {
+    const size_t at = Locate(guid);
+    if (at == NoCell)
+        return;
+    cells[at].state = State::Erased;
+    --count;
+}
+
+// Room for twice the elements held and one more, without the erased cells.
+void Database::SlotIndex::Grow() {
+    std::vector<Cell> held;
+    held.reserve(count);
+    for (const Cell& cell : cells) {
+        if (cell.state == State::Full)
+            held.push_back(cell);
+    }
+    size_t size = 16;
+    while (size < 2 * (held.size() + 1))
+        size *= 2;
+    cells.assign(size, Cell{APINULLGuid, None, State::Empty});
+    count = 0;
+    taken = 0;
+    for (const Cell& cell : held)
+        Insert(cell.guid, cell.slot);
+}
+
 void Database::Insert(const API_Guid& guid, Element element) {
     const API_ElemTypeID type = element.record.header.typeID;
     GuidList& ofType = byType[type];
-    Entry entry{std::move(element), order.insert(order.end(), guid), ofType.insert(ofType.end(), guid),
-                nextSequence++};
-    elements.emplace(guid, std::move(entry));
+    auto entry = std::make_unique<Entry>(Entry{std::move(element), order.insert(order.end(), guid),
+                                               ofType.insert(ofType.end(), guid), nextSequence++});
+    UInt32 slot = 0;
+    if (freeSlots.empty()) {
+        slot = static_cast<UInt32>(slots.size());
+        slots.push_back(std::move(entry));
+    } else {
+        slot = freeSlots.back();
+        freeSlots.pop_back();
+        slots[slot] = std::move(entry);
+    }
+    index.Insert(guid, slot);
     MarkOpening(guid, type);
 }
 
-void Database::Erase(std::unordered_map<API_Guid, Entry>::iterator it) {
-    order.erase(it->second.inOrder);
-    byType[it->second.element.record.header.typeID].erase(it->second.inType);
-    const API_Guid guid = it->first;
-    elements.erase(it);
+void Database::Erase(const API_Guid& guid, UInt32 slot) {
+    Entry& entry = *slots[slot];
+    order.erase(entry.inOrder);
+    byType[entry.element.record.header.typeID].erase(entry.inType);
+    index.Erase(guid);
+    slots[slot].reset();
+    freeSlots.push_back(slot);
     Unindex(guid);
+}
+
+Database::Entry* Database::EntryOf(const API_Guid& guid) {
+    const UInt32 slot = index.Find(guid);
+    return slot == SlotIndex::None ? nullptr : slots[slot].get();
 }
 
 void Database::MarkOpening(const API_Guid& guid, API_ElemTypeID type) {
@@ -84,8 +162,8 @@ void Database::Unindex(const API_Guid& opening) {
 }
 
 Element* Database::Find(const API_Guid& guid) {
-    auto it = elements.find(guid);
-    return it == elements.end() ? nullptr : &it->second.element;
+    Entry* entry = EntryOf(guid);
+    return entry == nullptr ? nullptr : &entry->element;
 }
 
 Element* Database::Modify(const API_Guid& guid) {
@@ -98,25 +176,25 @@ Element* Database::Modify(const API_Guid& guid) {
 }
 
 bool Database::Remove(const API_Guid& guid) {
-    auto it = elements.find(guid);
-    if (it == elements.end())
+    const UInt32 slot = index.Find(guid);
+    if (slot == SlotIndex::None)
         return false;
-    GetUndo().Record(guid, &it->second.element);
-    Erase(it);
+    GetUndo().Record(guid, &slots[slot]->element);
+    Erase(guid, slot);
     return true;
 }
 
 void Database::Restore(const API_Guid& guid, const Element* state) {
-    auto it = elements.find(guid);
+    const UInt32 slot = index.Find(guid);
     if (!state) {
-        if (it != elements.end())
-            Erase(it);
+        if (slot != SlotIndex::None)
+            Erase(guid, slot);
         return;
     }
-    if (it == elements.end()) {
+    if (slot == SlotIndex::None) {
         Insert(guid, *state);
     } else {
-        it->second.element = *state;
+        slots[slot]->element = *state;
         MarkOpening(guid, state->record.header.typeID);
     }
 }
@@ -130,10 +208,10 @@ const Database::GuidList& Database::OfType(API_ElemTypeID type) const {
 void Database::IndexOwners() {
     for (const API_Guid& guid : openingsToIndex) {
         Unindex(guid);
-        auto it = elements.find(guid);
-        if (it == elements.end())
+        const Entry* entry = EntryOf(guid);
+        if (entry == nullptr)
             continue;
-        const API_Guid& owner = it->second.element.record.window.owner;
+        const API_Guid& owner = entry->element.record.window.owner;
         if (owner != APINULLGuid) {
             owners[owner].push_back(guid);
             indexedOwner[guid] = owner;
@@ -148,13 +226,17 @@ std::vector<API_Guid> Database::WallOpenings(const API_Guid& wall, API_ElemTypeI
     auto it = owners.find(wall);
     if (it == owners.end())
         return found;
+    // Each opening with its place in creation order, looked up once.
+    std::vector<std::pair<UInt64, API_Guid>> ofType;
     for (const API_Guid& guid : it->second) {
-        if (elements.at(guid).element.record.header.typeID == type)
-            found.push_back(guid);
+        const Entry* entry = EntryOf(guid);
+        if (entry != nullptr && entry->element.record.header.typeID == type)
+            ofType.emplace_back(entry->sequence, guid);
     }
-    std::sort(found.begin(), found.end(), [this](const API_Guid& a, const API_Guid& b) {
-        return elements.at(a).sequence < elements.at(b).sequence;
-    });
+    std::sort(ofType.begin(), ofType.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    found.reserve(ofType.size());
+    for (const auto& opening : ofType)
+        found.push_back(opening.second);
     return found;
 }
 

@@ -8,7 +8,9 @@
 #include "APIdefs_Memo.h"
 #include "SimLibraries.hpp"
 
+#include <cstdint>
 #include <list>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -76,7 +78,7 @@ public:
     // opening's owner is read from its record at the first question after the
     // opening was created or taken for a change.
     std::vector<API_Guid> WallOpenings(const API_Guid& wall, API_ElemTypeID type);
-    size_t Count() const { return elements.size(); }
+    size_t Count() const { return index.Size(); }
 
     bool suspendGroups = false;
     API_Coord offset = {0.0, 0.0};
@@ -91,13 +93,47 @@ private:
         GuidList::iterator inType;
         UInt64 sequence;
     };
+    // Which slot holds which element: one flat table probed in place, so that
+    // a look-up reads one run of cells, not a chain of nodes over the heap.
+    class SlotIndex {
+    public:
+        static constexpr UInt32 None = UINT32_MAX;
+        UInt32 Find(const API_Guid& guid) const;
+        // The GUID is not in the table yet.
+        void Insert(const API_Guid& guid, UInt32 slot);
+        void Erase(const API_Guid& guid);
+        size_t Size() const { return count; }
+
+    private:
+        enum class State : UInt32 { Empty, Full, Erased };
+        struct Cell {
+            API_Guid guid;
+            UInt32 slot;
+            State state;
+        };
+        static constexpr size_t NoCell = SIZE_MAX;
+        size_t Home(const API_Guid& guid) const;
+        // The cell holding the GUID, or none.
+        size_t Locate(const API_Guid& guid) const;
+        void Grow();
+
+        std::vector<Cell> cells;
+        // Full cells, and full or erased ones (a probe runs until an empty cell).
+        size_t count = 0;
+        size_t taken = 0;
+    };
     void Insert(const API_Guid& guid, Element element);
-    void Erase(std::unordered_map<API_Guid, Entry>::iterator it);
+    void Erase(const API_Guid& guid, UInt32 slot);
+    Entry* EntryOf(const API_Guid& guid);
     void MarkOpening(const API_Guid& guid, API_ElemTypeID type);
     void Unindex(const API_Guid& opening);
     void IndexOwners();
 
-    std::unordered_map<API_Guid, Entry> elements;
+    // An element keeps its place while others come and go: a found element
+    // stays where it is. A removed element's slot is taken by a later one.
+    std::vector<std::unique_ptr<Entry>> slots;
+    std::vector<UInt32> freeSlots;
+    SlotIndex index;
     GuidList order;
     std::unordered_map<Int32, GuidList> byType;
     UInt64 nextSequence = 0;

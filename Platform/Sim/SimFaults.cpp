@@ -3,6 +3,9 @@
 #include "APIdefs_Errors.h"
 #include "GSException.hpp"
 
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string_view>
@@ -27,6 +30,15 @@ struct Faults : Piece {
     // The counters by a view of their own key (map nodes stay where they are),
     // hashed: a host call is counted without a walk down the tree.
     std::unordered_map<std::string_view, int*> counters;
+    // The counter last found for a name's text by its address: most names are
+    // literals, counted without hashing them. The text is compared as well, as a
+    // name made for the call may stand where another one stood.
+    struct Recent {
+        const char* call = nullptr;
+        const char* key = nullptr;
+        int* counter = nullptr;
+    };
+    std::array<Recent, 256> recent;
 };
 
 Faults& State() {
@@ -35,20 +47,31 @@ Faults& State() {
 
 } // namespace
 
-GSErrCode CheckFault(const char* call) {
-    Faults& state = State();
+namespace {
+
+int& CounterOf(Faults& state, const char* call) {
+    Faults::Recent& recent =
+        state.recent[(reinterpret_cast<std::uintptr_t>(call) >> 3) % state.recent.size()];
+    if (recent.call == call && std::strcmp(call, recent.key) == 0)
+        return *recent.counter;
     const std::string_view name(call);
     auto counter = state.counters.find(name);
-    if (counter != state.counters.end()) {
-        ++*counter->second;
-    } else {
+    if (counter == state.counters.end()) {
         auto counted = state.calls.emplace(std::string(name), 0).first;
-        ++counted->second;
-        state.counters.emplace(std::string_view(counted->first), &counted->second);
+        counter = state.counters.emplace(std::string_view(counted->first), &counted->second).first;
     }
+    recent = {call, counter->first.data(), counter->second};
+    return *counter->second;
+}
+
+} // namespace
+
+GSErrCode CheckFault(const char* call) {
+    Faults& state = State();
+    ++CounterOf(state, call);
     if (state.rules.empty())
         return NoError;
-    auto it = state.rules.find(name);
+    auto it = state.rules.find(std::string_view(call));
     if (it == state.rules.end())
         return NoError;
     if (it->second.empty())

@@ -7,11 +7,11 @@
 #include <json/json.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cctype>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <memory>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -22,9 +22,27 @@ Libraries& GetLibraries() {
     return Host::Get().Piece<Libraries>();
 }
 
+namespace {
+
+// A GUID's text is hex digits and dashes: each unit is its byte, without the
+// encoder every placed part's read would pass through.
+void AppendGuid(const GS::Guid& guid, std::string& text) {
+    const GS::UniString wide = guid.ToUniString();
+    for (char16_t unit : wide.ToU16())
+        text.push_back(static_cast<char>(unit));
+}
+
+} // namespace
+
 std::string LibPart::UniqueId() const {
-    return "{" + guid.ToUniString().ToCStr(CC_UTF8).Str() + "}-{" +
-           revision.ToUniString().ToCStr(CC_UTF8).Str() + "}";
+    std::string id;
+    id.reserve(2 * 38 + 1);
+    id += '{';
+    AppendGuid(guid, id);
+    id += "}-{";
+    AppendGuid(revision, id);
+    id += '}';
+    return id;
 }
 
 namespace {
@@ -119,18 +137,23 @@ bool HasPartFileEnding(const fs::path& path) {
     return ext == ".gsm";
 }
 
+// Read with the C library's file: a reload reads every part file again, and a
+// stream's set-up costs more than the small file's bytes.
+bool ReadFileText(const std::string& path, std::string& text) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file)
+        return false;
+    text.clear();
+    char buffer[16384];
+    size_t count = 0;
+    while ((count = std::fread(buffer, 1, sizeof(buffer), file.get())) > 0)
+        text.append(buffer, count);
+    return true;
+}
+
 } // namespace
 
-bool ReadLibPartFile(const std::string& path, LibPart& part, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot be opened";
-        return false;
-    }
-    std::ostringstream content;
-    content << in.rdbuf();
-    std::string text = content.str();
-
+bool ParseLibPart(const std::string& text, const std::string& path, LibPart& part, std::string& error) {
     Json::CharReaderBuilder builder;
     Json::CharReaderBuilder::strictMode(&builder.settings_);
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
@@ -192,6 +215,7 @@ bool ReadLibPartFile(const std::string& path, LibPart& part, std::string& error)
 void Libraries::Load() {
     ++loadCount;
     parts.clear();
+    ReadParts kept;
     for (const API_LibraryInfo& library : libraries) {
         const std::string& folder = library.location.NativePath();
         std::error_code ec;
@@ -211,7 +235,7 @@ void Libraries::Load() {
             // Whatever makes a file unreadable (a nesting deeper than the reader
             // holds, memory) skips that file only, as a broken file in a real library.
             try {
-                read = ReadLibPartFile(file.string(), part, error);
+                read = ReadPart(file.string(), kept, part, error);
             } catch (const std::exception& e) {
                 error = std::string("cannot be read: ") + e.what();
             } catch (...) {
@@ -225,6 +249,35 @@ void Libraries::Load() {
             parts.push_back(std::move(part));
         }
     }
+    // Files gone from the folders are forgotten.
+    readParts = std::move(kept);
+}
+
+bool Libraries::ReadPart(const std::string& path, ReadParts& kept, LibPart& part, std::string& error) {
+    std::string text;
+    if (!ReadFileText(path, text)) {
+        error = "cannot be opened";
+        return false;
+    }
+    auto known = kept.find(path);
+    if (known == kept.end()) {
+        auto node = readParts.extract(path);
+        if (!node.empty())
+            known = kept.insert(std::move(node)).position;
+    }
+    // The text, not the file's length and time: two writes within one step of
+    // the file system's clock leave the same time.
+    if (known != kept.end() && known->second.text == text) {
+        part = known->second.part;
+        return true;
+    }
+    if (!ParseLibPart(text, path, part, error)) {
+        if (known != kept.end())
+            kept.erase(known);
+        return false;
+    }
+    kept[path] = ReadFile{std::move(text), part};
+    return true;
 }
 
 const LibPart* Libraries::Part(Int32 libIndex) const {

@@ -44,8 +44,9 @@ struct LibPart {
     std::string UniqueId() const;
 };
 
-// Reads a part file; false, with the reason, when it doesn't parse.
-bool ReadLibPartFile(const std::string& path, LibPart& part, std::string& error);
+// The part a part file's text gives, `path` being the file it came from;
+// false, with the reason, when it doesn't parse.
+bool ParseLibPart(const std::string& text, const std::string& path, LibPart& part, std::string& error);
 
 class Libraries : public Piece {
 public:
@@ -67,6 +68,17 @@ public:
     Int32 IndexOfMainGuid(const std::string& uniqueId);
 
 private:
+    // A part file's text and the part it gave, by the file's path.
+    struct ReadFile {
+        std::string text;
+        LibPart part;
+    };
+    using ReadParts = std::unordered_map<std::string, ReadFile>;
+    // The file's part; parsed again only when its text differs from the last
+    // load's, as a reload mostly finds the same files.
+    bool ReadPart(const std::string& path, ReadParts& kept, LibPart& part, std::string& error);
+
+    ReadParts readParts;
     // Rebuilt when the part list changed in length since it was made.
     std::unordered_map<std::string, Int32> byMainGuid;
     size_t indexedParts = 0;

@@ -95,11 +95,19 @@ const API_PropertyDefinition* Properties::FindDefinition(const API_Guid& groupGu
 }
 
 const API_PropertyValue* Properties::FindValue(const API_Guid& element, const API_Guid& definition) const {
+    return FindValue(FindValues(element), definition);
+}
+
+const Properties::Values* Properties::FindValues(const API_Guid& element) const {
     auto it = values.find(element);
-    if (it == values.end())
+    return it == values.end() ? nullptr : &it->second;
+}
+
+const API_PropertyValue* Properties::FindValue(const Values* elementValues, const API_Guid& definition) {
+    if (elementValues == nullptr)
         return nullptr;
-    auto value = it->second.find(definition);
-    return value == it->second.end() ? nullptr : &value->second;
+    auto value = elementValues->find(definition);
+    return value == elementValues->end() ? nullptr : &value->second;
 }
 
 namespace {
@@ -134,8 +142,10 @@ GSErrCode ACAPI_Element_GetPropertyDefinitions(const API_Guid& elemGuid, API_Pro
         return err;
     if (Sim::GetDatabase().Find(elemGuid) == nullptr)
         return APIERR_BADID;
+    const std::vector<API_PropertyDefinition>& all = Sim::GetProperties().definitions;
     definitions.Clear();
-    for (const API_PropertyDefinition& definition : Sim::GetProperties().definitions)
+    definitions.SetCapacity(static_cast<USize>(all.size()));
+    for (const API_PropertyDefinition& definition : all)
         definitions.Push(definition);
     return NoError;
 }
@@ -148,17 +158,20 @@ GSErrCode ACAPI_Element_GetProperties(const API_Guid& elemGuid,
     if (Sim::GetDatabase().Find(elemGuid) == nullptr)
         return APIERR_BADID;
     Sim::Properties& state = Sim::GetProperties();
+    // The element's values are looked up once, not once for each definition.
+    const Sim::Properties::Values* values = state.FindValues(elemGuid);
     GS::Array<API_Property> result;
+    result.SetCapacity(definitions.GetSize());
     for (const API_PropertyDefinition& requested : definitions) {
         const API_PropertyDefinition* definition = state.FindDefinition(requested.guid);
         if (definition == nullptr)
             return APIERR_BADID;
-        API_Property property;
+        result.Push(API_Property());
+        API_Property& property = result.GetLast();
         property.definition = *definition;
-        const API_PropertyValue* value = state.FindValue(elemGuid, definition->guid);
+        const API_PropertyValue* value = Sim::Properties::FindValue(values, definition->guid);
         property.isDefault = value == nullptr;
         property.value = value != nullptr ? *value : definition->defaultValue.basicValue;
-        result.Push(std::move(property));
     }
     properties = std::move(result);
     return NoError;
@@ -218,8 +231,10 @@ GSErrCode ACAPI_Property_GetPropertyGroup(API_PropertyGroup& group) {
 GSErrCode ACAPI_Property_GetPropertyGroups(GS::Array<API_PropertyGroup>& groups) {
     if (GSErrCode err = Sim::CheckFault("ACAPI_Property_GetPropertyGroups"))
         return err;
+    const std::vector<API_PropertyGroup>& all = Sim::GetProperties().groups;
     groups.Clear();
-    for (const API_PropertyGroup& group : Sim::GetProperties().groups)
+    groups.SetCapacity(static_cast<USize>(all.size()));
+    for (const API_PropertyGroup& group : all)
         groups.Push(group);
     return NoError;
 }

@@ -35,13 +35,17 @@ public:
     const API_PropertyGroup* FindGroup(const API_Guid& guid) const;
     const API_PropertyDefinition* FindDefinition(const API_Guid& guid) const;
     const API_PropertyDefinition* FindDefinition(const API_Guid& groupGuid, const GS::UniString& name) const;
+    using Values = std::unordered_map<API_Guid, API_PropertyValue>;
     // The element's value, or none when it holds the default.
     const API_PropertyValue* FindValue(const API_Guid& element, const API_Guid& definition) const;
+    // The values an element holds (none: it holds every default), and one of them.
+    const Values* FindValues(const API_Guid& element) const;
+    static const API_PropertyValue* FindValue(const Values* elementValues, const API_Guid& definition);
 
     std::vector<API_PropertyGroup> groups;
     std::vector<API_PropertyDefinition> definitions;
     std::unordered_map<API_Guid, size_t> definitionIndex;
-    std::unordered_map<API_Guid, std::unordered_map<API_Guid, API_PropertyValue>> values;
+    std::unordered_map<API_Guid, Values> values;
     std::vector<ClassificationSystem> systems;
     std::unordered_map<API_Guid, ClassificationNode> items;
 };

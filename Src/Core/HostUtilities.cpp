@@ -67,3 +67,25 @@ GS::Guid GuidFromString(const char* text) {
     }
     return guid;
 }
+
+std::string GuidUtf8(const API_Guid& guid) {
+    static const char digits[] = "0123456789ABCDEF";
+    char text[36];
+    size_t n = 0;
+    auto put = [&text, &n](UInt32 value, int width) {
+        for (int shift = 4 * (width - 1); shift >= 0; shift -= 4)
+            text[n++] = digits[(value >> shift) & 0xF];
+    };
+    put(guid.time_low, 8);
+    text[n++] = '-';
+    put(guid.time_mid, 4);
+    text[n++] = '-';
+    put(guid.time_hi_and_version, 4);
+    text[n++] = '-';
+    put(guid.clock_seq_hi_and_reserved, 2);
+    put(guid.clock_seq_low, 2);
+    text[n++] = '-';
+    for (UInt8 byte : guid.node)
+        put(byte, 2);
+    return std::string(text, n);
+}

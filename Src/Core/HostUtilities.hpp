@@ -4,6 +4,8 @@
 
 #include "ACAPinc.h"
 
+#include <string>
+
 // A GUID's text in braces: how subtypes and unique ids are compared.
 constexpr size_t BracedGuidLength = 38;
 
@@ -15,5 +17,8 @@ void EnsureSuspendGroups(bool& wasOn);
 void RestoreSuspendGroups(bool wasOn);
 // The null GUID when the text is no GUID.
 GS::Guid GuidFromString(const char* text);
+// The GUID's text as the host writes it (36 characters, upper-case digits),
+// in UTF-8 without a detour through the host's strings.
+std::string GuidUtf8(const API_Guid& guid);
 
 #endif

@@ -11,7 +11,7 @@ template <StatusCode (BimCommand::*Operation)(), bool TakesRequest>
 StatusCode ProjectRequest(const RequestContext& context, std::string& response) {
     auto run = [&response](BimCommand& command) {
         StatusCode status = (command.*Operation)();
-        response = command.GetResponse();
+        response = command.TakeResponse();
         return status;
     };
     if constexpr (TakesRequest) {

@@ -1,11 +1,11 @@
 #include "Bim/Project/BimCommand.hpp"
 #include "Bim/Elements/ElementKeys.hpp"
 #include "Bim/Project/BimProjectInfo.hpp"
-#include "Bim/Project/ElementIndex.hpp"
 #include "Bim/Project/OperationGuard.hpp"
 #include "Bim/Project/ProjectExporter.hpp"
 #include "Bim/Project/ProjectImporter.hpp"
 #include "Bim/Project/ProjectKeys.hpp"
+#include "Bim/Properties/MetaInfoProperties.hpp"
 #include "Core/CommandLog.hpp"
 #include "Core/HostUtilities.hpp"
 #include "Json/JsonReaders.hpp"
@@ -14,18 +14,20 @@ namespace {
 
 // The first element that carries a Bim id: one read from the host before one
 // stamped just now.
-const Bim::BimElement* AnsweredElement(const Bim::BimElements& elements, const ElementIndex& index) {
-    if (!index.AllElements().IsEmpty())
-        return &index.AllElements().begin()->second;
+const Bim::BimElement* AnsweredElement(const Bim::BimElements& elements) {
+    const Bim::BimElement* read = nullptr;
     const Bim::BimElement* stamped = nullptr;
-    elements.ForEachKind([&stamped](const auto& array, const char*) {
+    elements.ForEachKind([&read, &stamped](const auto& array, const char*) {
         for (const auto& element : array) {
-            if (stamped == nullptr && element.GetGuidState() == Bim::GuidWritten &&
-                !element.GetBimId().IsNull())
+            if (element.GetBimId().IsNull())
+                continue;
+            if (read == nullptr && element.GetGuidState() == Bim::GuidRead)
+                read = &element;
+            if (stamped == nullptr && element.GetGuidState() == Bim::GuidWritten)
                 stamped = &element;
         }
     });
-    return stamped;
+    return read != nullptr ? read : stamped;
 }
 
 } // namespace
@@ -125,8 +127,7 @@ StatusCode BimCommand::GetSelectionMetaInfo() {
     exporter.SetSetGuids();
     if (exporter.ReadSelectedElement() != NoError)
         return StatusElementListError;
-    ElementIndex index(exporter.GetElements());
-    const Bim::BimElement* element = AnsweredElement(exporter.GetElements(), index);
+    const Bim::BimElement* element = AnsweredElement(exporter.GetElements());
     if (element == nullptr) {
         ShowReport("Selected Element is not valid");
         return StatusElementListError;
@@ -169,9 +170,7 @@ StatusCode BimCommand::SetSelectionMetaInfo() {
         for (const auto& element : array) {
             if (element.GetBimId().IsNull())
                 continue;
-            auto target = element;
-            target.SetMetaInfos(infos);
-            if (target.ReplaceMetaInfos() != NoError) {
+            if (Bim::ReplaceMetaInfoProperties(element.GetApiGuid(), infos) != NoError) {
                 ShowReportF("Error: Meta information not written to element: '%s'",
                             element.GetBimId().ToUniString().ToCStr(CC_UTF8).Get());
                 status = StatusElementDatabaseError;

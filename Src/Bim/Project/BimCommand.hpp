@@ -11,6 +11,7 @@
 #include <json/json.h>
 
 #include <string>
+#include <utility>
 
 class BimCommand {
 public:
@@ -27,8 +28,9 @@ public:
     StatusCode GetMeta();
     StatusCode SetMeta();
 
-    // Compact JSON ending in one line feed, or empty.
-    const std::string& GetResponse() const { return responseText; }
+    // Compact JSON ending in one line feed, or empty; handed over, as a project
+    // document's text is large.
+    std::string TakeResponse() { return std::move(responseText); }
 
 private:
     enum Operation : UInt32 {

@@ -86,10 +86,10 @@ GSErrCode ProjectImporter::ReadHeldIds() {
 }
 
 bool ProjectImporter::ClaimNewBimId(const Bim::BimElement& element, const char* kindName) {
-    const bool taken = createdIds.count(element.GetBimId()) != 0 ||
-                       (mode == ModeUpdate &&
-                        FindExisting(index.AllElements(), element.GetBimId().ToUniString()) != nullptr) ||
-                       HeldByProject(element.GetBimId());
+    const bool taken =
+        createdIds.count(element.GetBimId()) != 0 ||
+        (mode == ModeUpdate && FindExisting(index.AllElements(), element.GetBimId()) != nullptr) ||
+        HeldByProject(element.GetBimId());
     if (taken)
         Log("Error: %s not created, its Bim id is already in use: '%s'", kindName, IdText(element).c_str());
     return !taken;
@@ -217,7 +217,7 @@ const API_Guid* ProjectImporter::FindHostWall(const GS::Guid& wallId, bool& foun
         found = true;
         return &created->second;
     }
-    const Bim::BimElementWall* wall = FindExisting(index.Walls(), wallId.ToUniString());
+    const Bim::BimElementWall* wall = FindExisting(index.Walls(), wallId);
     found = wall != nullptr;
     return wall != nullptr ? &wall->GetApiGuid() : nullptr;
 }

@@ -61,29 +61,29 @@ GSErrCode DeleteApiElement(const API_Guid& guid) {
 // A deleted element leaves the index for the rest of the request, a wall with
 // the openings it held, so that nothing is deleted twice or placed in it.
 void ProjectImporter::ForgetDeleted(const Bim::BimElement& element) {
-    deletedIds.insert(element.GetBimId().ToUniString());
+    deletedIds.insert(element.GetBimId());
     if (element.GetKind() != Bim::KindWall)
         return;
     if (!openingsByWallBuilt) {
-        for (const auto& entry : index.Openings())
-            openingsByWall[entry.second.GetKindData().host.apiGuid].push_back(entry.first);
+        index.Openings().ForEach([this](const Bim::BimElementOpening& opening) {
+            openingsByWall[opening.GetKindData().host.apiGuid].push_back(opening.GetBimId());
+        });
         openingsByWallBuilt = true;
     }
     auto held = openingsByWall.find(element.GetApiGuid());
     if (held == openingsByWall.end())
         return;
-    for (const GS::UniString& opening : held->second)
+    for (const GS::Guid& opening : held->second)
         deletedIds.insert(opening);
 }
 
 template <class Kind>
-void ProjectImporter::DeleteKind(const GS::Array<Kind>& elements,
-                                 const GS::HashTable<GS::UniString, Kind>& table, UInt32 kindPosition) {
+void ProjectImporter::DeleteKind(const GS::Array<Kind>& elements, const ElementIndex::Table<Kind>& table,
+                                 UInt32 kindPosition) {
     const DeletionLines& lines = KindLines[kindPosition];
     for (const Kind& element : elements) {
-        const GS::UniString id = element.GetBimId().ToUniString();
-        const std::string idText = Text(id);
-        const Kind* existing = FindExisting(table, id);
+        const std::string idText = Text(element.GetBimId().ToUniString());
+        const Kind* existing = FindExisting(table, element.GetBimId());
         if (existing == nullptr) {
             Log(lines.notFound, idText.c_str());
             continue;

@@ -1,29 +1,32 @@
 #include "Bim/Project/ElementIndex.hpp"
 
-ElementIndex::ElementIndex(const Bim::BimElements& elements) {
-    Fill(elements, false);
-}
+#include <utility>
 
-template <class Kind>
-void ElementIndex::Insert(GS::HashTable<GS::UniString, Kind>& table, const Kind& element) {
-    GS::UniString key = element.GetBimId().ToUniString();
-    allElements.Add(key, static_cast<const Bim::BimElement&>(element));
-    table.Add(key, element);
+template <class Kind> void ElementIndex::Insert(Table<Kind>& table, const Kind& element) {
+    const GS::Guid& key = element.GetBimId();
+    allElements.byId.emplace(key, &element);
+    table.byId.emplace(key, &element);
 }
 
 void ElementIndex::Clear() {
-    allElements.Clear();
-    walls.Clear();
-    slabs.Clear();
-    roofs.Clear();
-    openings.Clear();
-    objects.Clear();
+    allElements.byId.clear();
+    walls.byId.clear();
+    slabs.byId.clear();
+    roofs.byId.clear();
+    openings.byId.clear();
+    objects.byId.clear();
+    addedWalls.clear();
+    elements = Bim::BimElements();
 }
 
-void ElementIndex::Fill(const Bim::BimElements& elements, bool clear) {
-    if (clear)
-        Clear();
+void ElementIndex::Fill(Bim::BimElements&& collected) {
+    Clear();
+    elements = std::move(collected);
+    size_t count = 0;
+    elements.ForEachKind([&count](const auto& array, const char*) { count += array.GetSize(); });
+    allElements.byId.reserve(count);
     auto indexKind = [this](const auto& array, auto& table) {
+        table.byId.reserve(array.GetSize());
         for (const auto& element : array) {
             if (!element.GetBimId().IsNull() && element.GetGuidState() == Bim::GuidRead)
                 Insert(table, element);
@@ -37,6 +40,8 @@ void ElementIndex::Fill(const Bim::BimElements& elements, bool clear) {
 }
 
 void ElementIndex::Add(const Bim::BimElementWall& wall) {
-    if (!wall.GetBimId().IsNull())
-        Insert(walls, wall);
+    if (wall.GetBimId().IsNull())
+        return;
+    addedWalls.push_back(wall);
+    Insert(walls, addedWalls.back());
 }

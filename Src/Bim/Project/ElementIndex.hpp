@@ -1,42 +1,69 @@
-// The building model's elements found by their Bim id text: all of them by
-// their common part, and each kind in its own table.
+// The building model's elements found by their Bim id: all of them by their
+// common part, and each kind in its own table. The index keeps the elements it
+// is filled with; its tables point into them.
 #ifndef ELEMENTINDEX_HPP
 #define ELEMENTINDEX_HPP
 
 #include "Bim/Elements/BimElements.hpp"
 
-#include "HashTable.hpp"
-#include "UniString.hpp"
+#include "Guid.hpp"
+
+#include <deque>
+#include <unordered_map>
 
 class ElementIndex {
 public:
-    ElementIndex() = default;
-    explicit ElementIndex(const Bim::BimElements& elements);
+    // One kind's elements by Bim id; the first element of an id stays.
+    template <class Kind> class Table {
+    public:
+        const Kind* GetPtr(const GS::Guid& id) const {
+            auto found = byId.find(id);
+            return found != byId.end() ? found->second : nullptr;
+        }
+        bool IsEmpty() const { return byId.empty(); }
+        // Calls visit(element) for each element, in no particular order.
+        template <class Visit> void ForEach(Visit&& visit) const {
+            for (const auto& entry : byId)
+                visit(*entry.second);
+        }
 
-    // Indexes only elements whose Bim id was read from the host element: one
-    // stamped during this operation is not yet known to the web platform.
-    void Fill(const Bim::BimElements& elements, bool clear);
+    private:
+        friend class ElementIndex;
+        std::unordered_map<GS::Guid, const Kind*> byId;
+    };
+
+    ElementIndex() = default;
+    ElementIndex(const ElementIndex&) = delete;
+    ElementIndex& operator=(const ElementIndex&) = delete;
+
+    // Takes the elements over, in place of those it held. Indexes only elements
+    // whose Bim id was read from the host element: one stamped during this
+    // operation is not yet known to the web platform.
+    void Fill(Bim::BimElements&& collected);
     // A wall just created, whatever the state of its Bim id.
     void Add(const Bim::BimElementWall& wall);
 
-    const GS::HashTable<GS::UniString, Bim::BimElement>& AllElements() const { return allElements; }
-    const GS::HashTable<GS::UniString, Bim::BimElementWall>& Walls() const { return walls; }
-    const GS::HashTable<GS::UniString, Bim::BimElementSlab>& Slabs() const { return slabs; }
-    const GS::HashTable<GS::UniString, Bim::BimElementRoof>& Roofs() const { return roofs; }
-    const GS::HashTable<GS::UniString, Bim::BimElementOpening>& Openings() const { return openings; }
-    const GS::HashTable<GS::UniString, Bim::BimElementObject>& Objects() const { return objects; }
+    const Table<Bim::BimElement>& AllElements() const { return allElements; }
+    const Table<Bim::BimElementWall>& Walls() const { return walls; }
+    const Table<Bim::BimElementSlab>& Slabs() const { return slabs; }
+    const Table<Bim::BimElementRoof>& Roofs() const { return roofs; }
+    const Table<Bim::BimElementOpening>& Openings() const { return openings; }
+    const Table<Bim::BimElementObject>& Objects() const { return objects; }
 
 private:
-    // The first element of a key stays in every table.
-    template <class Kind> void Insert(GS::HashTable<GS::UniString, Kind>& table, const Kind& element);
+    template <class Kind> void Insert(Table<Kind>& table, const Kind& element);
     void Clear();
 
-    GS::HashTable<GS::UniString, Bim::BimElement> allElements;
-    GS::HashTable<GS::UniString, Bim::BimElementWall> walls;
-    GS::HashTable<GS::UniString, Bim::BimElementSlab> slabs;
-    GS::HashTable<GS::UniString, Bim::BimElementRoof> roofs;
-    GS::HashTable<GS::UniString, Bim::BimElementOpening> openings;
-    GS::HashTable<GS::UniString, Bim::BimElementObject> objects;
+    // Neither moves an element while the tables point into it.
+    Bim::BimElements elements;
+    std::deque<Bim::BimElementWall> addedWalls;
+
+    Table<Bim::BimElement> allElements;
+    Table<Bim::BimElementWall> walls;
+    Table<Bim::BimElementSlab> slabs;
+    Table<Bim::BimElementRoof> roofs;
+    Table<Bim::BimElementOpening> openings;
+    Table<Bim::BimElementObject> objects;
 };
 
 #endif

@@ -88,18 +88,18 @@ GSErrCode Commit(const Bim::SentMembers& sent, Bim::BimElement& existing, const 
 } // namespace
 
 template <class Kind>
-void ProjectImporter::UpdateKind(const GS::Array<Kind>& incoming,
-                                 const GS::HashTable<GS::UniString, Kind>& table, GS::Array<Kind>& toCreate) {
+void ProjectImporter::UpdateKind(const GS::Array<Kind>& incoming, const ElementIndex::Table<Kind>& table,
+                                 GS::Array<Kind>& toCreate) {
     const char* kindName = Kind::Traits.name;
     for (const Kind& element : incoming) {
         const GS::UniString id = element.GetBimId().ToUniString();
         // The snapshot does not know what the first entry changed: a second one
         // would be compared with stale values.
-        if (!modifiedIds.insert(id).second) {
+        if (!modifiedIds.insert(element.GetBimId()).second) {
             Log("Warning: %s not updated, its Bim id is listed twice: '%s'", kindName, Text(id).c_str());
             continue;
         }
-        const Kind* found = table.GetPtr(id);
+        const Kind* found = table.GetPtr(element.GetBimId());
         if (found != nullptr) {
             Kind existing = *found;
             if (UpdateOne(existing, element) == NoError)
@@ -161,10 +161,10 @@ GSErrCode ProjectImporter::CheckHostWall(const Bim::SentMembers& sent, const Bim
                                          const Bim::BimElementOpening& incoming) const {
     if (!sent.Has(Keys::HostId))
         return NoError;
-    const GS::UniString wallId = incoming.GetKindData().host.bimGuid.ToUniString();
+    const GS::Guid& wallId = incoming.GetKindData().host.bimGuid;
     const Bim::BimElementWall* wall = index.Walls().GetPtr(wallId);
     if (wall == nullptr) {
-        Log("Error: Missing existing wall with guid: {%s}", Text(wallId).c_str());
+        Log("Error: Missing existing wall with guid: {%s}", Text(wallId.ToUniString()).c_str());
         return APIERR_BADID;
     }
     if (wall->GetApiGuid() != existing.GetKindData().host.apiGuid) {

@@ -45,8 +45,11 @@ bool FindApiGuidPair(Bim::BimApiGuid& pair, const GS::Array<Kind>& array,
 }
 
 // Keeps the first position of a host GUID, as a search from the front finds it.
-void NotePosition(std::unordered_map<API_Guid, USize>& positions, const API_Guid& guid, USize position) {
-    positions.emplace(guid, position);
+// Only the whole project's document pairs walls and openings by them.
+void NotePosition(std::unordered_map<API_Guid, USize>& positions, const API_Guid& guid, USize position,
+                  bool needed) {
+    if (needed)
+        positions.emplace(guid, position);
 }
 
 } // namespace
@@ -315,7 +318,7 @@ GSErrCode ProjectExporter::ReadKind(const API_Guid& guid, API_ElemTypeID typeId,
         return err;
     CollectAttributes(element);
     if (std::unordered_map<API_Guid, USize>* positions = PositionsOf(element))
-        NotePosition(*positions, element.GetApiGuid(), set.GetSize());
+        NotePosition(*positions, element.GetApiGuid(), set.GetSize(), exportingAll);
     set.Push(std::move(element));
     return NoError;
 }

@@ -18,6 +18,7 @@
 
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 class ProjectExporter {
 public:
@@ -40,6 +41,8 @@ public:
     StatusCode ToJson(Json::Value& response);
 
     const Bim::BimElements& GetElements() const { return elements; }
+    // The elements read, handed over: the exporter holds none after.
+    Bim::BimElements TakeElements() { return std::move(elements); }
     const GS::Array<Bim::BimStory>& GetStories() const { return stories; }
 
 private:

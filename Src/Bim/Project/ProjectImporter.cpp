@@ -82,7 +82,7 @@ GSErrCode ProjectImporter::Run() {
             ProjectExporter exporter;
             if (GSErrCode err = exporter.CollectAllElements())
                 return err;
-            index.Fill(exporter.GetElements(), true);
+            index.Fill(exporter.TakeElements());
         }
         UpdateElements();
         DeleteElements();
@@ -175,28 +175,21 @@ GSErrCode ProjectImporter::FindLibParts() {
 }
 
 template <class Kind>
-const Kind* ProjectImporter::FindExisting(const GS::HashTable<GS::UniString, Kind>& table,
-                                          const GS::UniString& id) const {
+const Kind* ProjectImporter::FindExisting(const ElementIndex::Table<Kind>& table, const GS::Guid& id) const {
     if (deletedIds.count(id) != 0)
         return nullptr;
     return table.GetPtr(id);
 }
 
-template const Bim::BimElement*
-ProjectImporter::FindExisting(const GS::HashTable<GS::UniString, Bim::BimElement>&,
-                              const GS::UniString&) const;
+template const Bim::BimElement* ProjectImporter::FindExisting(const ElementIndex::Table<Bim::BimElement>&,
+                                                              const GS::Guid&) const;
 template const Bim::BimElementWall*
-ProjectImporter::FindExisting(const GS::HashTable<GS::UniString, Bim::BimElementWall>&,
-                              const GS::UniString&) const;
+ProjectImporter::FindExisting(const ElementIndex::Table<Bim::BimElementWall>&, const GS::Guid&) const;
 template const Bim::BimElementSlab*
-ProjectImporter::FindExisting(const GS::HashTable<GS::UniString, Bim::BimElementSlab>&,
-                              const GS::UniString&) const;
+ProjectImporter::FindExisting(const ElementIndex::Table<Bim::BimElementSlab>&, const GS::Guid&) const;
 template const Bim::BimElementRoof*
-ProjectImporter::FindExisting(const GS::HashTable<GS::UniString, Bim::BimElementRoof>&,
-                              const GS::UniString&) const;
+ProjectImporter::FindExisting(const ElementIndex::Table<Bim::BimElementRoof>&, const GS::Guid&) const;
 template const Bim::BimElementOpening*
-ProjectImporter::FindExisting(const GS::HashTable<GS::UniString, Bim::BimElementOpening>&,
-                              const GS::UniString&) const;
+ProjectImporter::FindExisting(const ElementIndex::Table<Bim::BimElementOpening>&, const GS::Guid&) const;
 template const Bim::BimElementObject*
-ProjectImporter::FindExisting(const GS::HashTable<GS::UniString, Bim::BimElementObject>&,
-                              const GS::UniString&) const;
+ProjectImporter::FindExisting(const ElementIndex::Table<Bim::BimElementObject>&, const GS::Guid&) const;

@@ -83,7 +83,7 @@ private:
     GSErrCode FindCreationPart(const Bim::BimLibraryPart& part, API_LibPart& found) const;
 
     template <class Kind>
-    void UpdateKind(const GS::Array<Kind>& incoming, const GS::HashTable<GS::UniString, Kind>& table,
+    void UpdateKind(const GS::Array<Kind>& incoming, const ElementIndex::Table<Kind>& table,
                     GS::Array<Kind>& toCreate);
     // A kind's update, written once.
     template <class Kind> GSErrCode UpdateOne(Kind& existing, const Kind& incoming);
@@ -95,11 +95,11 @@ private:
     }
 
     template <class Kind>
-    void DeleteKind(const GS::Array<Kind>& elements, const GS::HashTable<GS::UniString, Kind>& table,
+    void DeleteKind(const GS::Array<Kind>& elements, const ElementIndex::Table<Kind>& table,
                     UInt32 kindPosition);
     // The existing element of the id, unless this request deleted it.
     template <class Kind>
-    const Kind* FindExisting(const GS::HashTable<GS::UniString, Kind>& table, const GS::UniString& id) const;
+    const Kind* FindExisting(const ElementIndex::Table<Kind>& table, const GS::Guid& id) const;
     void ForgetDeleted(const Bim::BimElement& element);
     // The host element GUID of a wall that an opening of this request may be placed in.
     const API_Guid* FindHostWall(const GS::Guid& wallId, bool& found) const;
@@ -118,11 +118,11 @@ private:
     // Bim ids the project's elements held before the first creation.
     std::unordered_set<GS::Guid> heldIds;
     // Bim ids of the elements to modify taken so far; a second entry of one is not applied.
-    std::unordered_set<GS::UniString> modifiedIds;
+    std::unordered_set<GS::Guid> modifiedIds;
     // Bim ids whose elements this request deleted; a deleted wall's openings with it.
-    std::unordered_set<GS::UniString> deletedIds;
+    std::unordered_set<GS::Guid> deletedIds;
     // Host wall GUID -> Bim ids of the indexed openings it holds; built at the first wall deleted.
-    std::unordered_map<API_Guid, std::vector<GS::UniString>> openingsByWall;
+    std::unordered_map<API_Guid, std::vector<GS::Guid>> openingsByWall;
     bool openingsByWallBuilt = false;
 };
 

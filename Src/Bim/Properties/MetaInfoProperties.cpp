@@ -4,9 +4,11 @@
 #include "Core/ApiErrorName.hpp"
 #include "Core/CommandLog.hpp"
 
-#include "HashTable.hpp"
-
+#include <algorithm>
+#include <deque>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Bim {
 
@@ -21,7 +23,8 @@ bool IsGroupDefinition(const API_PropertyDefinition& definition, const API_Prope
 
 // The group's definitions on one element by name, read from the host once and
 // kept up to date with the definitions made meanwhile, so that writing many
-// values does not search every definition for each of them.
+// values does not search every definition for each of them. The names point
+// into the host's answer: nothing of it is copied.
 class GroupDefinitions {
 public:
     GroupDefinitions(const API_Guid& element, const API_PropertyGroup& group)
@@ -32,34 +35,56 @@ public:
     GSErrCode Find(const GS::UniString& name, const API_PropertyDefinition*& found) {
         found = nullptr;
         if (!loaded) {
-            GS::Array<API_PropertyDefinition> definitions;
             GSErrCode err =
                 ACAPI_Element_GetPropertyDefinitions(element, API_PropertyDefinitionFilter_All, definitions);
             if (err != NoError) {
+                definitions.Clear();
                 Log("Error: ACAPI_Element_GetPropertyDefinitions: #%s", ApiErrorName(err));
                 return err;
             }
             // A user's definition of the same name in another group is not ours to write.
+            byName.reserve(definitions.GetSize());
             for (const API_PropertyDefinition& definition : definitions) {
                 if (IsGroupDefinition(definition, group))
-                    byName.Add(definition.name, definition);
+                    byName.push_back(&definition);
             }
+            // Of two of one name the first stays first.
+            std::stable_sort(byName.begin(), byName.end(), NameLess);
             loaded = true;
         }
-        found = byName.GetPtr(name);
+        auto at = std::lower_bound(byName.begin(), byName.end(), name, NameBefore);
+        if (at != byName.end() && (*at)->name == name)
+            found = *at;
         return NoError;
     }
 
-    const API_PropertyDefinition& Add(const API_PropertyDefinition& created) {
-        byName.Put(created.name, created);
-        return byName.Get(created.name);
+    // In place of any definition of its name.
+    const API_PropertyDefinition& Add(const API_PropertyDefinition& made) {
+        created.push_back(made);
+        const API_PropertyDefinition* kept = &created.back();
+        auto at = std::lower_bound(byName.begin(), byName.end(), kept->name, NameBefore);
+        if (at != byName.end() && (*at)->name == kept->name)
+            *at = kept;
+        else
+            byName.insert(at, kept);
+        return *kept;
     }
 
 private:
+    static bool NameLess(const API_PropertyDefinition* a, const API_PropertyDefinition* b) {
+        return a->name < b->name;
+    }
+    static bool NameBefore(const API_PropertyDefinition* a, const GS::UniString& name) {
+        return a->name < name;
+    }
+
     API_Guid element;
     API_PropertyGroup group;
     bool loaded = false;
-    GS::HashTable<GS::UniString, API_PropertyDefinition> byName;
+    // Neither moves a definition while byName points to it.
+    GS::Array<API_PropertyDefinition> definitions;
+    std::deque<API_PropertyDefinition> created;
+    std::vector<const API_PropertyDefinition*> byName;
 };
 
 bool MakeDefinition(const API_PropertyGroup& group, const BimMetaInfo& info,
@@ -168,14 +193,19 @@ GSErrCode GetGroupProperties(const API_Guid& element, GS::Array<API_Property>& p
         Log("Error: ACAPI_Element_GetPropertyDefinitions: #%s", ApiErrorName(err));
         return err;
     }
-    GS::Array<API_PropertyDefinition> kept;
-    for (const API_PropertyDefinition& definition : definitions) {
-        if (IsGroupDefinition(definition, group))
-            kept.Push(definition);
+    // The group's definitions kept in place, in the host's order.
+    USize kept = 0;
+    for (UIndex i = 0; i < definitions.GetSize(); ++i) {
+        if (!IsGroupDefinition(definitions[i], group))
+            continue;
+        if (kept != i)
+            definitions[kept] = std::move(definitions[i]);
+        ++kept;
     }
-    if (kept.IsEmpty())
+    if (kept == 0)
         return NoError;
-    if (GSErrCode err = ACAPI_Element_GetProperties(element, kept, properties)) {
+    definitions.SetSize(kept);
+    if (GSErrCode err = ACAPI_Element_GetProperties(element, definitions, properties)) {
         properties.Clear();
         Log("Error: ACAPI_Element_GetProperties: #%s", ApiErrorName(err));
         return err;

@@ -6,6 +6,7 @@
 #include "Bim/Tools/SelectedElementType.hpp"
 #include "Core/ApiErrorName.hpp"
 #include "Core/CommandLog.hpp"
+#include "Core/HostUtilities.hpp"
 #include "Core/SelectedElements.hpp"
 
 #include <cstring>
@@ -18,10 +19,6 @@ const char* const TypeKey = "Type";
 const char* const UniqueIdKey = "UniqueId";
 const char* const CompositeIndexKey = "CompositeIndex";
 const char* const PlainIntelligentObjectKey = "plainIntelligentObject";
-
-std::string GuidText(const API_Guid& guid) {
-    return APIGuidToString(guid).ToCStr(CC_UTF8).Str();
-}
 
 } // namespace
 
@@ -42,7 +39,7 @@ StatusCode AttributeHandler::GetSelectedComposites(std::string& response) {
         if (GSErrCode err = ACAPI_Element_Get(&element)) {
             // One unreadable element does not hide the ones after it.
             VerboseReportF("Warning: selected element %s is skipped, ACAPI_Element_Get: %s",
-                           GuidText(item.guid).c_str(), ApiErrorName(err));
+                           GuidUtf8(item.guid).c_str(), ApiErrorName(err));
             continue;
         }
         CompositeFields fields = CompositeFieldsOf(element);
@@ -51,7 +48,7 @@ StatusCode AttributeHandler::GetSelectedComposites(std::string& response) {
         AddComposite(*fields.composite);
         Json::Value entry(Json::objectValue);
         entry[TypeKey] = word;
-        entry[UniqueIdKey] = GuidText(item.guid);
+        entry[UniqueIdKey] = GuidUtf8(item.guid);
         entry[CompositeIndexKey] = static_cast<Int32>(*fields.composite);
         elements.append(std::move(entry));
     }
