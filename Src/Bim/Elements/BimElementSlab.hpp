@@ -17,11 +17,11 @@ struct BimSlabData : BimShellMembers {
 
 class BimElementSlab : public BimElementKind<BimElementSlab, BimSlabData> {
 public:
+    static constexpr auto Outline = Row::Host(&API_SlabType::poly);
     using BimElementKind::BimElementKind;
 
     static constexpr KindTraits<API_SlabType> Traits = {
         KindSlab, "Slab", &API_Element::slab, {API_SlabID, API_SlabID}, false, true};
-    static constexpr auto Outline = Row::Host(&API_SlabType::poly);
     static constexpr auto Rows = std::make_tuple(
         Row::OffsetLength(ElementKeys::OffsetZ, &BimSlabData::level, &BimSlabData::levelOffset,
                           &API_SlabType::level, &API_SlabType::offsetFromTop),
