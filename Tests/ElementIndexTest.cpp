@@ -1,6 +1,6 @@
 // Finding elements by Bim id: which elements are indexed, the first of a key
 // staying, and the two predicates with which an update compares values.
-#include "Bim/Project/ElementComparisons.hpp"
+#include "Bim/Elements/ElementComparisons.hpp"
 #include "Bim/Project/ElementIndex.hpp"
 #include "Core/BimUserData.hpp"
 #include "Support/ModelFixture.hpp"

@@ -1,46 +1,58 @@
 #include "Bim/Elements/BimElementObject.hpp"
 #include "Bim/Elements/GdlParamLookup.hpp"
-#include "Bim/Values/BimPolygon.hpp"
-#include "Core/Units.hpp"
 
 namespace Bim {
 
+namespace {
+
+// The document's number of a parameter named exactly so, in metres.
+bool SizeParameter(const BimLibraryPart& part, const char* name, double& size) {
+    const BimGdlParam* param = part.parameters.GetPtr(GS::UniString(name));
+    if (param == nullptr || param->IsArray())
+        return false;
+    const UInt32 kind = param->GetValueKind();
+    if (kind != BimGdlParam::KindInteger && kind != BimGdlParam::KindReal)
+        return false;
+    size = param->GetNumValue() * MetresPerMillimetre;
+    return true;
+}
+
+} // namespace
+
 void BimObjectData::ToJson(Json::Value& placement) const {
-    placement = Json::Value(Json::objectValue);
-    placement[ElementKeys::Location] = Coord3ToJson({x, y, z});
-    placement[ElementKeys::RotationZ] = rotationZ * DegreesPerRadian;
-    placement[ElementKeys::Reflected] = reflected;
+    WritePlacement<BimElementObject>(*this, placement);
 }
 
-void BimElementObject::SetFromApi(const API_Element& element, LibPartLookupCache* cache) {
-    SetHead(element.header);
-    CopyApiObject(element, cache);
+bool BimElementObject::CopyOwnFromHost(const API_Element& element, BimObjectData& data,
+                                       LibPartLookupCache* cache) {
+    if (ReadElementLibPart(element.header.guid, element.object.libInd, data.libraryPart, cache) != NoError)
+        return false;
+    return IsFixedSubtypeDescendant(data.libraryPart, cache);
 }
 
-void BimElementObject::CopyApiObject(const API_Element& element, LibPartLookupCache* cache) {
-    const API_ObjectType& object = element.object;
-    data.x = object.pos.x;
-    data.y = object.pos.y;
-    data.z = object.level;
-    data.rotationZ = object.angle;
-    data.reflected = object.reflected;
-    if (ReadElementLibPart(element.header.guid, object.libInd, data.libraryPart, cache) != NoError)
-        return;
-    // Silently left out: the web platform knows only parts of the fixed subtype.
-    if (IsFixedSubtypeDescendant(data.libraryPart, cache))
-        linked = true;
+void BimElementObject::FillOwnNewRecord(const BimObjectData& data, API_ObjectType& object,
+                                        const NewPart& part) {
+    double a = part.a;
+    double b = part.b;
+    SizeParameter(data.libraryPart, "A", a);
+    SizeParameter(data.libraryPart, "B", b);
+    for (UInt8& flag : object.switchesBeforeMirror)
+        flag = 1;
+    for (UInt8& flag : object.switchesAfterMirror)
+        flag = 1;
+    object.xRatio = a;
+    object.yRatio = b;
+    object.switchBeforeLibInd = 1;
+    object.libInd = part.libInd;
 }
 
-StatusCode BimElementObject::ReadMembers(const MemberReader& members) {
-    if (StatusCode status = members.Angle(ElementKeys::RotationZ, data.rotationZ))
-        return status;
-    API_Coord3D location = {0.0, 0.0, 0.0};
-    if (StatusCode status = members.Location(location))
-        return status;
-    data.x = location.x;
-    data.y = location.y;
-    data.z = location.z;
-    return members.Bool(ElementKeys::Reflected, data.reflected);
+void BimElementObject::ChangeOwn(const MemberChange&, const BimObjectData&, const BimObjectData& to,
+                                 API_ObjectType& object, API_ObjectType& mask) {
+    for (const auto& size :
+         {std::make_pair("A", &API_ObjectType::xRatio), std::make_pair("B", &API_ObjectType::yRatio)}) {
+        if (SizeParameter(to.libraryPart, size.first, object.*size.second))
+            Mark(mask.*size.second);
+    }
 }
 
 } // namespace Bim

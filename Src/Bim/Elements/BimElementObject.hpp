@@ -20,18 +20,24 @@ struct BimObjectData {
     void ToJson(Json::Value& placement) const;
 };
 
+// Lamps have the objects' record.
 class BimElementObject : public BimElementKind<BimElementObject, BimObjectData> {
 public:
-    static constexpr UInt32 KindId = KindObject;
-    static constexpr bool HasLibraryPart = true;
+    static constexpr auto Rows = std::make_tuple(
+        Row::Angle(ElementKeys::RotationZ, &BimObjectData::rotationZ, &API_ObjectType::angle),
+        Row::Location(&BimObjectData::x, &BimObjectData::y, &BimObjectData::z, &API_ObjectType::pos,
+                      &API_ObjectType::level),
+        Row::Flag(ElementKeys::Reflected, &BimObjectData::reflected, &API_ObjectType::reflected));
+    static constexpr KindTraits<API_ObjectType> Traits = {
+        KindObject, "Object", &API_Element::object, {API_ObjectID, API_LampID}, true, false};
 
-    BimElementObject() = default;
-
-    void SetFromApi(const API_Element& element, LibPartLookupCache* cache = nullptr);
-    void CopyApiObject(const API_Element& element, LibPartLookupCache* cache = nullptr);
-
-    StatusCode ReadMembers(const MemberReader& members);
-    void WriteMembers(Json::Value& placement) const { data.ToJson(placement); }
+    // Silently left out: the web platform knows only parts of the fixed subtype.
+    static bool CopyOwnFromHost(const API_Element& element, BimObjectData& data, LibPartLookupCache* cache);
+    // The document's sizes go along with any other change, without making one.
+    static void ChangeOwn(const MemberChange& members, const BimObjectData& now, const BimObjectData& to,
+                          API_ObjectType& object, API_ObjectType& mask);
+    // The part's sizes: the host's, unless the document's "A" and "B" give others.
+    static void FillOwnNewRecord(const BimObjectData& data, API_ObjectType& object, const NewPart& part);
 };
 
 } // namespace Bim

@@ -32,20 +32,29 @@ struct BimOpeningData {
     void ToJson(Json::Value& placement) const;
 };
 
+// Windows and doors share their record's layout: both are read and written as windows.
 class BimElementOpening : public BimElementKind<BimElementOpening, BimOpeningData> {
 public:
-    static constexpr UInt32 KindId = KindOpening;
-    static constexpr bool HasLibraryPart = true;
+    static constexpr KindTraits<API_WindowType> Traits = {
+        KindOpening, "Opening", &API_Element::window, {API_WindowID, API_DoorID}, true, false};
+    // The reveal depth is read from its offset and written from its side: a named step.
+    static constexpr auto Rows = std::make_tuple(
+        Row::Length(ElementKeys::HostLocation, &BimOpeningData::hostLocation, &API_WindowType::objLoc),
+        Row::Length(ElementKeys::SillHeight, &BimOpeningData::sillHeight, &API_WindowType::lower),
+        Row::Length(ElementKeys::Width, &BimOpeningData::width,
+                    Row::Host(&API_WindowType::openingBase, &API_OpeningBaseType::width)),
+        Row::Extent(ElementKeys::Height, &BimOpeningData::height,
+                    Row::Host(&API_WindowType::openingBase, &API_OpeningBaseType::height)),
+        Row::Length(ElementKeys::RevealDepth, &BimOpeningData::revealDepth, Row::NoHost{}));
 
-    BimElementOpening() = default;
-
-    // From a host window or door; the cache, when given, spares repeated host
-    // questions about one library part.
-    void SetFromApi(const API_Element& element, LibPartLookupCache* cache = nullptr);
-    void CopyApiOpening(const API_Element& element, LibPartLookupCache* cache = nullptr);
-
-    StatusCode ReadMembers(const MemberReader& members);
-    void WriteMembers(Json::Value& placement) const { data.ToJson(placement); }
+    // The flag pair, then the host wall.
+    static StatusCode ReadOwnMembers(const MemberReader& members, BimOpeningData& data);
+    static void WriteOwnMembers(const BimOpeningData& data, Json::Value& placement);
+    static bool CopyOwnFromHost(const API_Element& element, BimOpeningData& data, LibPartLookupCache* cache);
+    static void FillOwnNewRecord(const BimOpeningData& data, API_WindowType& window, const NewPart& part);
+    // A flag not sent keeps its current state; a changed reveal goes with its wall cut and extra flag.
+    static void ChangeOwn(const MemberChange& members, const BimOpeningData& now, const BimOpeningData& to,
+                          API_WindowType& window, API_WindowType& mask);
 };
 
 } // namespace Bim

@@ -18,6 +18,10 @@ enum BimRefLineLocation : UInt32 {
     RefLineCoreInside = 5
 };
 
+// The "refLineLoc" texts, by location.
+inline constexpr const char* RefLineNames[] = {"Outside",     "Center",     "Inside",
+                                               "CoreOutside", "CoreCenter", "CoreInside"};
+
 struct BimWallData : BimStructureMembers {
     bool flipped = false;
     UInt32 refLineLoc = RefLineOutside;
@@ -37,16 +41,32 @@ struct BimWallData : BimStructureMembers {
 
 class BimElementWall : public BimElementKind<BimElementWall, BimWallData> {
 public:
-    static constexpr UInt32 KindId = KindWall;
-    static constexpr bool HasLibraryPart = false;
+    using BimElementKind::BimElementKind;
 
-    BimElementWall() = default;
-    explicit BimElementWall(const API_Element& element);
+    static constexpr KindTraits<API_WallType> Traits = {
+        KindWall, "Wall", &API_Element::wall, {API_WallID, API_WallID}, false, false};
+    static constexpr auto Rows = std::make_tuple(
+        Row::Flag(ElementKeys::Flipped, &BimWallData::flipped, &API_WallType::flipped),
+        Row::Extent(ElementKeys::Height, &BimWallData::height, &API_WallType::height),
+        Row::Length(ElementKeys::OffsetZ, &BimWallData::offsetZ, &API_WallType::bottomOffset),
+        Row::Extent(ElementKeys::Thickness, &BimWallData::thickness, &API_WallType::thickness),
+        Row::Length(ElementKeys::RefOffset, &BimWallData::refOffset, &API_WallType::offset),
+        Row::Line(ElementKeys::RefLine, &BimWallData::refLine, &API_WallType::begC, &API_WallType::endC,
+                  Row::Ends::EachPoint),
+        Row::Choice(ElementKeys::RefLineLoc, RefLineNames, &BimWallData::refLineLoc,
+                    &API_WallType::referenceLineLocation),
+        Row::Structure(&API_WallType::modelElemStructureType, &API_WallType::buildingMaterial,
+                       &API_WallType::composite),
+        Row::Surface(ElementKeys::RefMat, &BimWallData::refMat, &API_WallType::refMat),
+        Row::Surface(ElementKeys::OppMat, &BimWallData::oppMat, &API_WallType::oppMat),
+        Row::EdgeSurface(ElementKeys::SideMat, &BimWallData::sideMat, &API_WallType::sidMat));
 
-    void CopyApiWall(const API_Element& element);
-
-    StatusCode ReadMembers(const MemberReader& members);
-    void WriteMembers(Json::Value& placement) const { data.ToJson(placement); }
+    static bool IsExchanged(const API_WallType& wall);
+    // Its openings' GUIDs.
+    static bool CopyOwnFromHost(const API_Element& element, BimWallData& data, LibPartLookupCache*);
+    static void FillOwnNewRecord(const BimWallData& data, API_WallType& wall, const NewPart&);
+    // The host's creation may choose its own height and base offset: they are set again.
+    GSErrCode SetCreatedHeight(API_Element& record) const;
 };
 
 // Whether a host wall has the shape the exchange supports.

@@ -88,20 +88,4 @@ void ReadSurface(const Json::Value& placement, const char* key, API_OverriddenAt
         surface.overridden = true;
 }
 
-StatusCode ReadShellSurfaces(const MemberReader& members, API_OverriddenAttribute& top,
-                             API_OverriddenAttribute& side, API_OverriddenAttribute& bottom) {
-    if (StatusCode status = members.Surface(ElementKeys::TopMat, top))
-        return status;
-    if (StatusCode status = members.Surface(ElementKeys::BotMat, bottom))
-        return status;
-    return members.Surface(ElementKeys::SideMat, side);
-}
-
-void WriteShellSurfaces(Json::Value& placement, const API_OverriddenAttribute& top,
-                        const API_OverriddenAttribute& side, const API_OverriddenAttribute& bottom) {
-    placement[ElementKeys::TopMat] = SurfaceToJson(top);
-    placement[ElementKeys::SideMat] = SurfaceToJson(side);
-    placement[ElementKeys::BotMat] = SurfaceToJson(bottom);
-}
-
 } // namespace Bim

@@ -3,6 +3,7 @@
 #ifndef BIMSTRUCTURE_HPP
 #define BIMSTRUCTURE_HPP
 
+#include "Bim/Values/BimPolygon.hpp"
 #include "Core/StatusCode.hpp"
 
 #include "APIdefs_Elements.h"
@@ -30,6 +31,15 @@ struct BimStructureMembers {
     StatusCode ReadStructure(const MemberReader& members);
 };
 
+// What slabs and roofs add: thickness, top, edge and bottom surfaces, outline.
+struct BimShellMembers : BimStructureMembers {
+    double thickness = 0.0;
+    API_OverriddenAttribute topMat = {};
+    API_OverriddenAttribute sideMat = {};
+    API_OverriddenAttribute botMat = {};
+    BimPolygonList polygonList;
+};
+
 // A "structureType" text of the table ("Unknown", which the writer writes, is not).
 bool IsKnownStructureType(const Json::Value& member);
 
@@ -37,12 +47,6 @@ bool IsKnownStructureType(const Json::Value& member);
 Json::Value SurfaceToJson(const API_OverriddenAttribute& surface);
 // Never required, never failing: a JSON integer of 0 or more overrides the surface.
 void ReadSurface(const Json::Value& placement, const char* key, API_OverriddenAttribute& surface);
-
-// The top, edge and bottom surfaces of slabs and roofs.
-StatusCode ReadShellSurfaces(const MemberReader& members, API_OverriddenAttribute& top,
-                             API_OverriddenAttribute& side, API_OverriddenAttribute& bottom);
-void WriteShellSurfaces(Json::Value& placement, const API_OverriddenAttribute& top,
-                        const API_OverriddenAttribute& side, const API_OverriddenAttribute& bottom);
 
 } // namespace Bim
 

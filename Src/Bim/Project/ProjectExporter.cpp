@@ -182,17 +182,17 @@ GSErrCode ProjectExporter::ReadSelectedElements() {
 GSErrCode ProjectExporter::ReadElementByType(const API_Guid& guid, API_ElemTypeID typeId) {
     switch (typeId) {
     case API_WallID:
-        return ReadWall(guid);
+        return ReadKind(guid, typeId, elements.walls);
     case API_WindowID:
     case API_DoorID:
-        return ReadOpening(guid, typeId);
+        return ReadKind(guid, typeId, elements.openings);
     case API_ObjectID:
     case API_LampID:
-        return ReadObject(guid, typeId);
+        return ReadKind(guid, typeId, elements.objects);
     case API_SlabID:
-        return ReadSlab(guid);
+        return ReadKind(guid, typeId, elements.slabs);
     case API_RoofID:
-        return ReadRoof(guid);
+        return ReadKind(guid, typeId, elements.roofs);
     default:
         Log("Error: Invalid element type");
         return APIERR_BADELEMENTTYPE;
@@ -257,144 +257,69 @@ GSErrCode ProjectExporter::AcceptElement(Bim::BimElement& element) {
     return NoError;
 }
 
-template <class Kind> void ProjectExporter::CollectStructureAttributes(const Kind& element) {
-    if (!collectAttributes)
-        return;
+template <class Kind> void ProjectExporter::CollectAttributes(const Kind& element) {
     const auto& data = element.GetKindData();
-    if (data.structureType == Bim::StructureBuildingMaterial)
-        attributeHandler.AddBuildingMaterial(
-            static_cast<AttributeHandler::Index>(data.buildingMaterialIndex));
-    else if (data.structureType == Bim::StructureComposite)
-        attributeHandler.AddComposite(static_cast<AttributeHandler::Index>(data.compositeIndex));
-    attributeHandler.AddLayer(element.GetHead().layer);
-    const API_OverriddenAttribute* surfaces[3];
-    if constexpr (std::is_same<Kind, Bim::BimElementWall>::value) {
-        surfaces[0] = &data.refMat;
-        surfaces[1] = &data.oppMat;
-        surfaces[2] = &data.sideMat;
-    } else {
-        surfaces[0] = &data.topMat;
-        surfaces[1] = &data.sideMat;
-        surfaces[2] = &data.botMat;
-    }
-    for (const API_OverriddenAttribute* surface : surfaces) {
-        if (surface->overridden)
-            attributeHandler.AddSurface(surface->attributeIndex);
-    }
-}
-
-GSErrCode ProjectExporter::ReadWall(const API_Guid& guid) {
-    API_Element host;
-    if (GSErrCode err = ReadHostElement(guid, host))
-        return err;
-    Bim::BimElementWall wall(host);
-    if (!wall.IsLinked())
-        return NoError;
-    if (LeftOutForTypeName(wall))
-        return NoError;
-    if (GSErrCode err = AcceptElement(wall))
-        return err;
-    CollectStructureAttributes(wall);
-    NotePosition(wallPositions, wall.GetApiGuid(), elements.walls.GetSize(), exportingAll);
-    elements.walls.Push(std::move(wall));
-    return NoError;
-}
-
-GSErrCode ProjectExporter::ReadSlab(const API_Guid& guid) {
-    API_Element host;
-    if (GSErrCode err = ReadHostElement(guid, host))
-        return err;
-    Bim::BimElementSlab slab(host);
-    if (!slab.IsLinked())
-        return NoError;
-    if (exportingAll && !HasOutline(slab.GetKindData().polygonList)) {
-        Log("Warning: Slab left out, its outline has no points: %s", Text(APIGuidToString(guid)).c_str());
-        return NoError;
-    }
-    if (LeftOutForTypeName(slab))
-        return NoError;
-    if (GSErrCode err = AcceptElement(slab))
-        return err;
-    CollectStructureAttributes(slab);
-    elements.slabs.Push(std::move(slab));
-    return NoError;
-}
-
-GSErrCode ProjectExporter::ReadRoof(const API_Guid& guid) {
-    API_Element host;
-    if (GSErrCode err = ReadHostElement(guid, host))
-        return err;
-    Bim::BimElementRoof roof(host);
-    if (!roof.IsLinked())
-        return NoError;
-    if (exportingAll && !HasOutline(roof.GetKindData().polygonList)) {
-        Log("Warning: Roof left out, its outline has no points: %s", Text(APIGuidToString(guid)).c_str());
-        return NoError;
-    }
-    if (LeftOutForTypeName(roof))
-        return NoError;
-    if (GSErrCode err = AcceptElement(roof))
-        return err;
-    CollectStructureAttributes(roof);
-    elements.roofs.Push(std::move(roof));
-    return NoError;
-}
-
-void ProjectExporter::CollectLibraryPartAttributes(const Bim::BimElement& element,
-                                                   const Bim::BimLibraryPart& part) {
-    if (collectAttributes) {
+    if constexpr (Kind::Traits.libraryPart) {
+        if (collectAttributes) {
+            attributeHandler.AddLayer(element.GetHead().layer);
+            for (const auto& entry : data.libraryPart.parameters)
+                CollectGdlParamAttributes(entry.second);
+        }
+        if (collectLibraryParts)
+            libraryPartFiles.Add(data.libraryPart.location);
+    } else if (collectAttributes) {
+        if (data.structureType == Bim::StructureBuildingMaterial)
+            attributeHandler.AddBuildingMaterial(
+                static_cast<AttributeHandler::Index>(data.buildingMaterialIndex));
+        else if (data.structureType == Bim::StructureComposite)
+            attributeHandler.AddComposite(static_cast<AttributeHandler::Index>(data.compositeIndex));
         attributeHandler.AddLayer(element.GetHead().layer);
-        for (const auto& entry : part.parameters)
-            CollectGdlParamAttributes(entry.second);
+        Bim::Row::ForEachSurface(Kind::Rows, data, [this](const API_OverriddenAttribute& surface) {
+            if (surface.overridden)
+                attributeHandler.AddSurface(surface.attributeIndex);
+        });
     }
-    if (collectLibraryParts)
-        libraryPartFiles.Add(part.location);
 }
 
-GSErrCode ProjectExporter::ReadOpening(const API_Guid& guid, API_ElemTypeID typeId) {
-    API_Element host;
-    if (GSErrCode err = ReadHostElement(guid, host))
-        return err;
-    Bim::BimElementOpening opening;
-    if (typeId == API_WindowID || typeId == API_DoorID)
-        opening.SetFromApi(host, &libPartCache);
-    else
-        Log("Error: Invalid Element Type: %s", Text(GetTypeName(typeId)).c_str());
-    if (!opening.IsLinked())
-        return NoError;
-    // Its document would name no host wall, and its importer refuses that.
+template <class Kind> bool ProjectExporter::LeftOutForShape(const Kind& element, const API_Guid& guid) const {
+    if constexpr (Kind::Traits.outline) {
+        if (exportingAll && !HasOutline(element.GetKindData().polygonList)) {
+            Log("Warning: %s left out, its outline has no points: %s", Kind::Traits.name,
+                Text(APIGuidToString(guid)).c_str());
+            return true;
+        }
+    }
+    return false;
+}
+
+// Its document would name no host wall, and its importer refuses that.
+bool ProjectExporter::LeftOutForShape(const Bim::BimElementOpening& opening, const API_Guid& guid) const {
     if (exportingAll && wallPositions.count(opening.GetKindData().host.apiGuid) == 0) {
         Log("Warning: Opening left out, its host wall is not exported: %s",
             Text(APIGuidToString(guid)).c_str());
-        return NoError;
+        return true;
     }
-    if (LeftOutForTypeName(opening))
-        return NoError;
-    if (GSErrCode err = AcceptElement(opening))
-        return err;
-    CollectLibraryPartAttributes(opening, opening.GetKindData().libraryPart);
-    NotePosition(openingPositions, opening.GetApiGuid(), elements.openings.GetSize(), exportingAll);
-    elements.openings.Push(std::move(opening));
-    return NoError;
+    return false;
 }
 
-GSErrCode ProjectExporter::ReadObject(const API_Guid& guid, API_ElemTypeID typeId) {
+template <class Kind>
+GSErrCode ProjectExporter::ReadKind(const API_Guid& guid, API_ElemTypeID typeId, GS::Array<Kind>& set) {
     API_Element host;
     if (GSErrCode err = ReadHostElement(guid, host))
         return err;
-    Bim::BimElementObject object;
-    if (typeId == API_ObjectID || typeId == API_LampID)
-        object.SetFromApi(host, &libPartCache);
+    Kind element;
+    if (Kind::TakesType(typeId))
+        element.SetFromApi(host, &libPartCache);
     else
         Log("Error: Invalid Element Type: %s", Text(GetTypeName(typeId)).c_str());
-    if (!object.IsLinked())
+    if (!element.IsLinked() || LeftOutForShape(element, guid) || LeftOutForTypeName(element))
         return NoError;
-    if (LeftOutForTypeName(object))
-        return NoError;
-    if (GSErrCode err = AcceptElement(object))
+    if (GSErrCode err = AcceptElement(element))
         return err;
-    CollectLibraryPartAttributes(object, object.GetKindData().libraryPart);
-    elements.objects.Push(std::move(object));
+    CollectAttributes(element);
+    if (std::unordered_map<API_Guid, USize>* positions = PositionsOf(element))
+        NotePosition(*positions, element.GetApiGuid(), set.GetSize(), exportingAll);
+    set.Push(std::move(element));
     return NoError;
 }
 

@@ -49,11 +49,20 @@ private:
     GSErrCode CollectList(API_ElemTypeID typeId);
     GSErrCode ReadElementByType(const API_Guid& guid, API_ElemTypeID typeId);
     GSErrCode ReadHostElement(const API_Guid& guid, API_Element& element);
-    GSErrCode ReadWall(const API_Guid& guid);
-    GSErrCode ReadSlab(const API_Guid& guid);
-    GSErrCode ReadRoof(const API_Guid& guid);
-    GSErrCode ReadOpening(const API_Guid& guid, API_ElemTypeID typeId);
-    GSErrCode ReadObject(const API_Guid& guid, API_ElemTypeID typeId);
+    // One read for every kind: the element, whether the document can carry it,
+    // its Bim id, the attributes and library part files it uses.
+    template <class Kind>
+    GSErrCode ReadKind(const API_Guid& guid, API_ElemTypeID typeId, GS::Array<Kind>& set);
+    // While the whole project is read: a slab or roof without outline points,
+    // and an opening whose wall is not exported, are left out with a warning.
+    template <class Kind> bool LeftOutForShape(const Kind& element, const API_Guid& guid) const;
+    bool LeftOutForShape(const Bim::BimElementOpening& opening, const API_Guid& guid) const;
+    // Where the first position of a wall's and an opening's host GUID is kept.
+    template <class Kind> std::unordered_map<API_Guid, USize>* PositionsOf(const Kind&) { return nullptr; }
+    std::unordered_map<API_Guid, USize>* PositionsOf(const Bim::BimElementWall&) { return &wallPositions; }
+    std::unordered_map<API_Guid, USize>* PositionsOf(const Bim::BimElementOpening&) {
+        return &openingPositions;
+    }
     // A failed read of the element's Bim id or meta information fails it; then
     // its Bim id when stamping is on, a second host element under one id
     // getting a fresh one.
@@ -62,8 +71,7 @@ private:
     // with no word of the document is left out, with a warning.
     bool LeftOutForTypeName(const Bim::BimElement& element);
     const char* TypeNameOf(const Bim::BimElement& element) const;
-    template <class Kind> void CollectStructureAttributes(const Kind& element);
-    void CollectLibraryPartAttributes(const Bim::BimElement& element, const Bim::BimLibraryPart& part);
+    template <class Kind> void CollectAttributes(const Kind& element);
     void CollectGdlParamAttributes(const Bim::BimGdlParam& param);
     void ReferToEmptyFills(Bim::BimLibraryPart& part) const;
     void CheckApiGuidPairs();

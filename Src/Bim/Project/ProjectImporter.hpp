@@ -16,6 +16,8 @@
 
 #include <json/json.h>
 
+class MemoHolder;
+
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -50,18 +52,6 @@ public:
     GSErrCode UpdateElements();
     GSErrCode DeleteElements();
 
-    GSErrCode CreateWall(Bim::BimElementWall& wall);
-    GSErrCode CreateSlab(Bim::BimElementSlab& slab);
-    GSErrCode CreateRoof(Bim::BimElementRoof& roof);
-    GSErrCode CreateOpening(Bim::BimElementOpening& opening);
-    GSErrCode CreateObject(Bim::BimElementObject& object);
-
-    GSErrCode UpdateWall(Bim::BimElementWall& existing, const Bim::BimElementWall& incoming);
-    GSErrCode UpdateSlab(Bim::BimElementSlab& existing, const Bim::BimElementSlab& incoming);
-    GSErrCode UpdateRoof(Bim::BimElementRoof& existing, const Bim::BimElementRoof& incoming);
-    GSErrCode UpdateOpening(Bim::BimElementOpening& existing, const Bim::BimElementOpening& incoming);
-    GSErrCode UpdateObject(Bim::BimElementObject& existing, const Bim::BimElementObject& incoming);
-
     const Bim::BimProject& GetProject() const { return project; }
     const ElementIndex& GetIndex() const { return index; }
 
@@ -78,16 +68,31 @@ private:
     bool ClaimNewBimId(const Bim::BimElement& element, const char* kindName);
     bool HeldByProject(const GS::Guid& id) const { return heldIds.count(id) != 0; }
     GSErrCode ReadHeldIds();
-    template <class Kind>
-    GSErrCode CreateOne(Kind& element, const char* kindName, GSErrCode (ProjectImporter::*create)(Kind&));
+    template <class Kind> GSErrCode CreateOne(Kind& element);
+    // A kind's creation, written once; a memo only for the kinds that hand one over.
+    template <class Kind> GSErrCode CreateNew(Kind& element);
+    template <class Kind> GSErrCode CreateWithMemo(Kind& element, Bim::NewPart& part, MemoHolder* memo);
+    // The named steps of the kinds' creation: an opening finds its wall, a new
+    // wall is indexed at once (its openings find it even when a follow-up fails).
+    GSErrCode PlaceInWall(Bim::BimElementOpening& opening) const;
+    template <class Kind> GSErrCode PlaceInWall(Kind&) const { return NoError; }
+    GSErrCode AfterCreated(Bim::BimElementWall& wall, API_Element& record);
+    template <class Kind> GSErrCode AfterCreated(Kind&, API_Element&) { return NoError; }
     // The element after its creation: bound to its Bim id, then its meta information.
     GSErrCode BindCreated(Bim::BimElement& element, const API_Elem_Head& head);
     GSErrCode FindCreationPart(const Bim::BimLibraryPart& part, API_LibPart& found) const;
 
     template <class Kind>
     void UpdateKind(const GS::Array<Kind>& incoming, const ElementIndex::Table<Kind>& table,
-                    GS::Array<Kind>& toCreate, const char* kindName,
-                    GSErrCode (ProjectImporter::*update)(Kind&, const Kind&));
+                    GS::Array<Kind>& toCreate);
+    // A kind's update, written once.
+    template <class Kind> GSErrCode UpdateOne(Kind& existing, const Kind& incoming);
+    // An opening stays in its wall: a sent host wall must be the one it has.
+    GSErrCode CheckHostWall(const Bim::SentMembers& sent, const Bim::BimElementOpening& existing,
+                            const Bim::BimElementOpening& incoming) const;
+    template <class Kind> GSErrCode CheckHostWall(const Bim::SentMembers&, const Kind&, const Kind&) const {
+        return NoError;
+    }
 
     template <class Kind>
     void DeleteKind(const GS::Array<Kind>& elements, const ElementIndex::Table<Kind>& table,

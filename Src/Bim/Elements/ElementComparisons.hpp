@@ -8,6 +8,13 @@
 
 #include "APIdefs_Elements.h"
 
+#include <cmath>
+
+// Lengths (metres) and angles (radians) that differ by more than 1e-5.
+inline bool Differs(double current, double incoming) {
+    return std::fabs(current - incoming) > 1e-5;
+}
+
 // Both coordinates (metres) closer than 1e-6.
 bool CoordsEqual(const API_Coord& a, const API_Coord& b);
 

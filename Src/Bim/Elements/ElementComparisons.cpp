@@ -1,4 +1,4 @@
-#include "Bim/Project/ElementComparisons.hpp"
+#include "Bim/Elements/ElementComparisons.hpp"
 #include "Core/CommandLog.hpp"
 
 #include "APIdefs_LibParts.h"
