@@ -101,6 +101,10 @@ TEST_F(HostUtilitiesTest, GuidFromText) {
             EXPECT_EQ(LastLogLine(), "Error: GS::GUIDInvalidString : ???") << c.text;
         }
     }
+    // A host field read to its length: what follows it is not read.
+    const char field[] = "{6B9C1E52-1F44-4C3A-9D1B-2A7E5C0F9A11}{FFFF";
+    EXPECT_EQ(GuidFromString(field, 38).ToUniString().ToCStr().Str(), "6B9C1E52-1F44-4C3A-9D1B-2A7E5C0F9A11");
+    EXPECT_TRUE(GuidFromString(field, 37).IsNull());
 }
 
 TEST_F(HostUtilitiesTest, GuidTextIsTheHostsText) {

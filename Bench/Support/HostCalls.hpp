@@ -4,8 +4,7 @@
 #ifndef HOSTCALLS_HPP
 #define HOSTCALLS_HPP
 
-#include "SimFaultPoints.hpp"
-#include "SimFaults.hpp"
+#include "Support/HostCallCount.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,30 +14,9 @@
 
 namespace BenchSupport {
 
-using HostCalls = std::map<std::string, int>;
-
-inline HostCalls CallsSoFar() {
-    HostCalls calls;
-    for (const Sim::FaultPointGroup& group : Sim::FaultPoints()) {
-        for (const std::string& call : group.calls)
-            calls[call] = Sim::CallCount(call);
-    }
-    return calls;
-}
-
-// Every host call `work` made, with how often.
-inline HostCalls CallsOf(const std::function<void()>& work) {
-    const HostCalls before = CallsSoFar();
-    work();
-    HostCalls made;
-    for (const auto& [call, count] : CallsSoFar()) {
-        auto it = before.find(call);
-        const int delta = count - (it == before.end() ? 0 : it->second);
-        if (delta != 0)
-            made[call] = delta;
-    }
-    return made;
-}
+using TestSupport::CallsOf;
+using TestSupport::CallsSoFar;
+using TestSupport::HostCalls;
 
 inline std::string CallText(const HostCalls& calls) {
     std::string text;

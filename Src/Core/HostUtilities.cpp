@@ -2,6 +2,7 @@
 #include "Core/ApiErrorName.hpp"
 #include "Core/CommandLog.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -56,11 +57,18 @@ void RestoreSuspendGroups(bool wasOn) {
 }
 
 GS::Guid GuidFromString(const char* text) {
-    std::string head(text ? text : "");
-    if (head.size() > BracedGuidLength)
-        head.resize(BracedGuidLength);
+    return GuidFromString(text, text != nullptr ? std::strlen(text) : 0);
+}
+
+// Read for every placed part of a whole project: no allocation.
+GS::Guid GuidFromString(const char* text, size_t length) {
+    char head[BracedGuidLength + 1];
+    const size_t kept = text != nullptr ? std::min<size_t>(length, BracedGuidLength) : 0;
+    if (kept > 0)
+        std::memcpy(head, text, kept);
+    head[kept] = '\0';
     GS::Guid guid;
-    GSErrCode err = guid.ConvertFromString(head.c_str());
+    GSErrCode err = guid.ConvertFromString(head);
     if (err != NoError) {
         Log("Error: GS::GUIDInvalidString : %s", ApiErrorName(err));
         return GS::NULLGuid;

@@ -8,6 +8,7 @@
 
 #include "Bim/Elements/BimElement.hpp"
 #include "Bim/Elements/ElementKeys.hpp"
+#include "Bim/Elements/HostReadDepth.hpp"
 #include "Bim/Elements/HostRecords.hpp"
 #include "Bim/Elements/LibPartLookupCache.hpp"
 #include "Bim/Elements/MemberReader.hpp"
@@ -46,6 +47,9 @@ public:
         SetHead(element.header);
         CopyFromHost(element, cache);
     }
+    // The members of the host element whose head was set, to the given depth.
+    void CopyFromHost(const API_Element& element, LibPartLookupCache* cache,
+                      HostReadDepth depth = HostReadDepth::Whole);
 
     StatusCode FromJson(const Json::Value& object, bool required);
     // The type name as BimElement::ToJson takes it.
@@ -73,12 +77,13 @@ public:
     static void WriteOwnMembers(const Data&, Json::Value&) {}
     template <class R> static bool IsExchanged(const R&) { return true; }
     // Whether the element can be exchanged after its rows were copied.
-    static bool CopyOwnFromHost(const API_Element&, Data&, LibPartLookupCache*) { return true; }
+    static bool CopyOwnFromHost(const API_Element&, Data&, LibPartLookupCache*, HostReadDepth) {
+        return true;
+    }
     template <class R> static void FillOwnNewRecord(const Data&, R&, const NewPart&) {}
     template <class R> static void ChangeOwn(const MemberChange&, const Data&, const Data&, R&, R&) {}
 
 protected:
-    void CopyFromHost(const API_Element& element, LibPartLookupCache* cache);
     GSErrCode TakeDefaults(NewRecord& fill) const;
 
     Data data;
@@ -146,15 +151,19 @@ template <class Kind, class Data> bool BimElementKind<Kind, Data>::TakesType(API
 }
 
 template <class Kind, class Data>
-void BimElementKind<Kind, Data>::CopyFromHost(const API_Element& element, LibPartLookupCache* cache) {
+void BimElementKind<Kind, Data>::CopyFromHost(const API_Element& element, LibPartLookupCache* cache,
+                                              HostReadDepth depth) {
     const auto& record = element.*Kind::Traits.record;
     if (!Kind::IsExchanged(record))
         return;
     Row::ForEach(Kind::Rows, [&](const auto& row, UInt32) { row.FromHost(record, data); });
-    bool read = Kind::CopyOwnFromHost(element, data, cache);
-    if constexpr (Kind::Traits.outline)
-        read =
-            PolygonListFromMemo(element.header.guid, Kind::Outline.Of(record), data.polygonList) == NoError;
+    bool read = Kind::CopyOwnFromHost(element, data, cache, depth);
+    if constexpr (Kind::Traits.outline) {
+        const API_Guid& guid = element.header.guid;
+        read = (depth == HostReadDepth::Whole
+                    ? PolygonListFromMemo(guid, Kind::Outline.Of(record), data.polygonList)
+                    : CheckPolygonMemo(guid)) == NoError;
+    }
     if (read)
         linked = true;
 }

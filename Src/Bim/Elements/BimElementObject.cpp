@@ -24,10 +24,14 @@ void BimObjectData::ToJson(Json::Value& placement) const {
 }
 
 bool BimElementObject::CopyOwnFromHost(const API_Element& element, BimObjectData& data,
-                                       LibPartLookupCache* cache) {
-    if (ReadElementLibPart(element.header.guid, element.object.libInd, data.libraryPart, cache) != NoError)
+                                       LibPartLookupCache* cache, HostReadDepth depth) {
+    if (ReadElementLibPart(element.header.guid, element.object.libInd, data.libraryPart, cache, depth) !=
+        NoError)
         return false;
-    return IsFixedSubtypeDescendant(data.libraryPart, cache);
+    const bool exchanged = IsFixedSubtypeDescendant(data.libraryPart, cache);
+    if (depth == HostReadDepth::Binding)
+        data.libraryPart.parentUnID = GS::UniString();
+    return exchanged;
 }
 
 void BimElementObject::FillOwnNewRecord(const BimObjectData& data, API_ObjectType& object,

@@ -32,7 +32,8 @@ public:
         KindObject, "Object", &API_Element::object, {API_ObjectID, API_LampID}, true, false};
 
     // Silently left out: the web platform knows only parts of the fixed subtype.
-    static bool CopyOwnFromHost(const API_Element& element, BimObjectData& data, LibPartLookupCache* cache);
+    static bool CopyOwnFromHost(const API_Element& element, BimObjectData& data, LibPartLookupCache* cache,
+                                HostReadDepth);
     // The document's sizes go along with any other change, without making one.
     static void ChangeOwn(const MemberChange& members, const BimObjectData& now, const BimObjectData& to,
                           API_ObjectType& object, API_ObjectType& mask);

@@ -48,7 +48,7 @@ void BimElementOpening::WriteOwnMembers(const BimOpeningData& data, Json::Value&
 }
 
 bool BimElementOpening::CopyOwnFromHost(const API_Element& element, BimOpeningData& data,
-                                        LibPartLookupCache* cache) {
+                                        LibPartLookupCache* cache, HostReadDepth depth) {
     const API_OpeningBaseType& base = element.window.openingBase;
     data.mirrored = base.reflected;
     data.openingSide = base.oSide;
@@ -56,7 +56,11 @@ bool BimElementOpening::CopyOwnFromHost(const API_Element& element, BimOpeningDa
     data.revealDepth = base.revealDepthOffset;
     data.extraFlag = base.extraFlag != 0;
     data.host.apiGuid = element.window.owner;
-    return ReadElementLibPart(element.header.guid, base.libInd, data.libraryPart, cache) == NoError;
+    const bool read =
+        ReadElementLibPart(element.header.guid, base.libInd, data.libraryPart, cache, depth) == NoError;
+    if (depth == HostReadDepth::Binding)
+        data.libraryPart.parentUnID = GS::UniString();
+    return read;
 }
 
 void BimElementOpening::FillOwnNewRecord(const BimOpeningData& data, API_WindowType& window,

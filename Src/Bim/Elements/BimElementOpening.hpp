@@ -50,7 +50,8 @@ public:
     // The flag pair, then the host wall.
     static StatusCode ReadOwnMembers(const MemberReader& members, BimOpeningData& data);
     static void WriteOwnMembers(const BimOpeningData& data, Json::Value& placement);
-    static bool CopyOwnFromHost(const API_Element& element, BimOpeningData& data, LibPartLookupCache* cache);
+    static bool CopyOwnFromHost(const API_Element& element, BimOpeningData& data, LibPartLookupCache* cache,
+                                HostReadDepth);
     static void FillOwnNewRecord(const BimOpeningData& data, API_WindowType& window, const NewPart& part);
     // A flag not sent keeps its current state; a changed reveal goes with its wall cut and extra flag.
     static void ChangeOwn(const MemberChange& members, const BimOpeningData& now, const BimOpeningData& to,

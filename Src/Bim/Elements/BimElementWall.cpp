@@ -51,7 +51,8 @@ bool BimElementWall::IsExchanged(const API_WallType& wall) {
     return IsSupportedWall(wall);
 }
 
-bool BimElementWall::CopyOwnFromHost(const API_Element& element, BimWallData& data, LibPartLookupCache*) {
+bool BimElementWall::CopyOwnFromHost(const API_Element& element, BimWallData& data, LibPartLookupCache*,
+                                     HostReadDepth) {
     if (!element.wall.hasWindow && !element.wall.hasDoor)
         return true;
     GS::Array<API_Guid> windows;

@@ -63,7 +63,8 @@ public:
 
     static bool IsExchanged(const API_WallType& wall);
     // Its openings' GUIDs.
-    static bool CopyOwnFromHost(const API_Element& element, BimWallData& data, LibPartLookupCache*);
+    static bool CopyOwnFromHost(const API_Element& element, BimWallData& data, LibPartLookupCache*,
+                                HostReadDepth);
     static void FillOwnNewRecord(const BimWallData& data, API_WallType& wall, const NewPart&);
     // The host's creation may choose its own height and base offset: they are set again.
     GSErrCode SetCreatedHeight(API_Element& record) const;

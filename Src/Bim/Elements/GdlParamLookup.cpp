@@ -17,6 +17,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 
 const char* const FixedSubtypeUnID =
     "{103E8D2C-8230-42E1-9597-46F84CCE28C0}-{00000000-0000-0000-0000-000000000000}";
@@ -197,7 +198,7 @@ GSErrCode FindLibPartByGuid(const GS::Guid& mainGuid, GS::UniString& name) {
 }
 
 GSErrCode ReadElementLibPart(const API_Guid& element, Int32 libInd, Bim::BimLibraryPart& target,
-                             Bim::LibPartLookupCache* cache) {
+                             Bim::LibPartLookupCache* cache, Bim::HostReadDepth depth) {
     API_LibPart part = ZeroLibPart();
     part.index = libInd;
     LocationOwner owner(part);
@@ -210,28 +211,36 @@ GSErrCode ReadElementLibPart(const API_Guid& element, Int32 libInd, Bim::BimLibr
         Log("Error: ACAPI_Element_GetMemo: %s", ApiErrorName(err));
         return err;
     }
+    const bool whole = depth == Bim::HostReadDepth::Whole;
     target.typeId = static_cast<UInt32>(part.typeID);
     target.libInd = part.index;
-    target.name = HostFieldText(part.docu_UName);
-    target.fileName = HostFieldText(part.file_UName);
-    target.location = part.location != nullptr ? *part.location : IO::Location();
     const size_t ownLength = strnlen(part.ownUnID, sizeof(part.ownUnID));
     const size_t parentLength = strnlen(part.parentUnID, sizeof(part.parentUnID));
-    target.ownUnID = GS::UniString(part.ownUnID, static_cast<USize>(ownLength), CC_Default);
+    if (whole) {
+        target.name = HostFieldText(part.docu_UName);
+        target.fileName = HostFieldText(part.file_UName);
+        target.location = part.location != nullptr ? *part.location : IO::Location();
+        target.ownUnID = GS::UniString(part.ownUnID, static_cast<USize>(ownLength), CC_Default);
+    }
+    // The subtype check reads the parent's id at either depth.
     target.parentUnID = GS::UniString(part.parentUnID, static_cast<USize>(parentLength), CC_Default);
-    target.archicadId = GuidFromString(std::string(part.ownUnID, ownLength).c_str());
-    target.parentGuid = GuidFromString(std::string(part.parentUnID, parentLength).c_str());
+    target.archicadId = GuidFromString(part.ownUnID, ownLength);
+    target.parentGuid = GuidFromString(part.parentUnID, parentLength);
     Bim::LibPartLookupCache::Entry* known = cache != nullptr ? &cache->Of(libInd) : nullptr;
     if (known != nullptr && known->parent) {
-        target.parent = *known->parent;
+        if (whole)
+            target.parent = *known->parent;
     } else {
         // A parent that is not found leaves the name empty; a failed search is
         // not the part's answer, and the next placement asks again.
-        const GSErrCode err = FindLibPartByGuid(target.parentGuid, target.parent);
+        GS::UniString parent;
+        const GSErrCode err = FindLibPartByGuid(target.parentGuid, parent);
         if (known != nullptr && (err == NoError || err == APIERR_BADNAME))
-            known->parent = target.parent;
+            known->parent = parent;
+        if (whole)
+            target.parent = std::move(parent);
     }
-    return CollectGdlParams(memo->params, target);
+    return whole ? CollectGdlParams(memo->params, target) : NoError;
 }
 
 GSErrCode CollectGdlParams(API_AddParType** params, Bim::BimLibraryPart& target) {

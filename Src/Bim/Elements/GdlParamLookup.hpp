@@ -5,6 +5,7 @@
 #define GDLPARAMLOOKUP_HPP
 
 #include "Bim/Elements/BimLibraryPart.hpp"
+#include "Bim/Elements/HostReadDepth.hpp"
 #include "Bim/Elements/LibPartLookupCache.hpp"
 
 #include "APIdefs_LibParts.h"
@@ -19,9 +20,11 @@ constexpr GSErrCode GdlParamRefused = -7003;
 extern const char* const FixedSubtypeUnID;
 
 GSErrCode FindLibPartByGuid(const GS::Guid& mainGuid, GS::UniString& name);
-// The cache, when given, keeps the parent's name for the library index.
+// The cache, when given, keeps the parent's name for the library index. At
+// binding depth the texts and parameters are not kept.
 GSErrCode ReadElementLibPart(const API_Guid& element, Int32 libInd, Bim::BimLibraryPart& target,
-                             Bim::LibPartLookupCache* cache = nullptr);
+                             Bim::LibPartLookupCache* cache = nullptr,
+                             Bim::HostReadDepth depth = Bim::HostReadDepth::Whole);
 GSErrCode CollectGdlParams(API_AddParType** params, Bim::BimLibraryPart& target);
 // Every check comes before the first write: a refused value leaves the record as it was.
 GSErrCode ApplyGdlParamValue(API_AddParType& param, const Bim::BimGdlParam& incoming,

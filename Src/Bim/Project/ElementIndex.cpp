@@ -4,17 +4,17 @@
 
 template <class Kind> void ElementIndex::Insert(Table<Kind>& table, const Kind& element) {
     const GS::Guid& key = element.GetBimId();
-    allElements.byId.emplace(key, &element);
-    table.byId.emplace(key, &element);
+    allElements.byId.Add(key, &element);
+    table.byId.Add(key, &element);
 }
 
 void ElementIndex::Clear() {
-    allElements.byId.clear();
-    walls.byId.clear();
-    slabs.byId.clear();
-    roofs.byId.clear();
-    openings.byId.clear();
-    objects.byId.clear();
+    allElements.byId.Clear();
+    walls.byId.Clear();
+    slabs.byId.Clear();
+    roofs.byId.Clear();
+    openings.byId.Clear();
+    objects.byId.Clear();
     addedWalls.clear();
     elements = Bim::BimElements();
 }
@@ -22,11 +22,7 @@ void ElementIndex::Clear() {
 void ElementIndex::Fill(Bim::BimElements&& collected) {
     Clear();
     elements = std::move(collected);
-    size_t count = 0;
-    elements.ForEachKind([&count](const auto& array, const char*) { count += array.GetSize(); });
-    allElements.byId.reserve(count);
     auto indexKind = [this](const auto& array, auto& table) {
-        table.byId.reserve(array.GetSize());
         for (const auto& element : array) {
             if (!element.GetBimId().IsNull() && element.GetGuidState() == Bim::GuidRead)
                 Insert(table, element);

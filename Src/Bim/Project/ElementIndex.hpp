@@ -7,9 +7,9 @@
 #include "Bim/Elements/BimElements.hpp"
 
 #include "Guid.hpp"
+#include "HashTable.hpp"
 
 #include <deque>
-#include <unordered_map>
 
 class ElementIndex {
 public:
@@ -17,10 +17,10 @@ public:
     template <class Kind> class Table {
     public:
         const Kind* GetPtr(const GS::Guid& id) const {
-            auto found = byId.find(id);
-            return found != byId.end() ? found->second : nullptr;
+            const Kind* const* found = byId.GetPtr(id);
+            return found != nullptr ? *found : nullptr;
         }
-        bool IsEmpty() const { return byId.empty(); }
+        bool IsEmpty() const { return byId.IsEmpty(); }
         // Calls visit(element) for each element, in no particular order.
         template <class Visit> void ForEach(Visit&& visit) const {
             for (const auto& entry : byId)
@@ -29,7 +29,8 @@ public:
 
     private:
         friend class ElementIndex;
-        std::unordered_map<GS::Guid, const Kind*> byId;
+        // Flat: a whole project's elements are indexed without a node each.
+        GS::HashTable<GS::Guid, const Kind*> byId;
     };
 
     ElementIndex() = default;

@@ -138,6 +138,7 @@ GSErrCode ProjectExporter::CollectList(API_ElemTypeID typeId) {
         Log("Error: ACAPI_Element_GetElemList: %s", ApiErrorName(err));
         return err;
     }
+    MakeRoom(typeId, guids.GetSize());
     for (const API_Guid& guid : guids) {
         if (GSErrCode readErr = ReadElementByType(guid, typeId))
             return readErr;
@@ -177,6 +178,27 @@ GSErrCode ProjectExporter::ReadSelectedElements() {
             return err;
     }
     return NoError;
+}
+
+// A whole project's elements are not moved as their arrays grow.
+void ProjectExporter::MakeRoom(API_ElemTypeID typeId, USize count) {
+    auto makeRoom = [count](auto& set) { set.SetCapacity(set.GetSize() + count); };
+    switch (typeId) {
+    case API_WallID:
+        return makeRoom(elements.walls);
+    case API_WindowID:
+    case API_DoorID:
+        return makeRoom(elements.openings);
+    case API_ObjectID:
+    case API_LampID:
+        return makeRoom(elements.objects);
+    case API_SlabID:
+        return makeRoom(elements.slabs);
+    case API_RoofID:
+        return makeRoom(elements.roofs);
+    default:
+        return;
+    }
 }
 
 GSErrCode ProjectExporter::ReadElementByType(const API_Guid& guid, API_ElemTypeID typeId) {
@@ -231,6 +253,12 @@ bool ProjectExporter::LeftOutForTypeName(const Bim::BimElement& element) {
     Log("Warning: %s left out, its type name '%s' is not one a document takes: %s", kindWords[kind],
         name.text.c_str(), Text(APIGuidToString(element.GetApiGuid())).c_str());
     return true;
+}
+
+Bim::HostReadDepth ProjectExporter::DepthOf(const Bim::BimElement& element) const {
+    if (wholeIds == nullptr || wholeIds->count(element.GetBimId()) != 0)
+        return Bim::HostReadDepth::Whole;
+    return Bim::HostReadDepth::Binding;
 }
 
 const char* ProjectExporter::TypeNameOf(const Bim::BimElement& element) const {
@@ -308,9 +336,10 @@ GSErrCode ProjectExporter::ReadKind(const API_Guid& guid, API_ElemTypeID typeId,
     if (GSErrCode err = ReadHostElement(guid, host))
         return err;
     Kind element;
-    if (Kind::TakesType(typeId))
-        element.SetFromApi(host, &libPartCache);
-    else
+    if (Kind::TakesType(typeId)) {
+        element.SetHead(host.header);
+        element.CopyFromHost(host, &libPartCache, DepthOf(element));
+    } else
         Log("Error: Invalid Element Type: %s", Text(GetTypeName(typeId)).c_str());
     if (!element.IsLinked() || LeftOutForShape(element, guid) || LeftOutForTypeName(element))
         return NoError;

@@ -6,6 +6,7 @@
 
 #include "Bim/Attributes/AttributeHandler.hpp"
 #include "Bim/Elements/BimElements.hpp"
+#include "Bim/Elements/HostReadDepth.hpp"
 #include "Bim/Elements/LibPartLookupCache.hpp"
 #include "Bim/Values/BimStory.hpp"
 #include "Core/StatusCode.hpp"
@@ -30,6 +31,9 @@ public:
     void SetSetGuids() { setGuids = true; }
     void SetCollectAttributes() { collectAttributes = true; }
     void SetCollectLibraryParts() { collectLibraryParts = true; }
+    // Only the elements of these Bim ids are read whole, the others to what
+    // binds them (the same host reads); the set outlives the reads.
+    void ReadWholeOnly(const std::unordered_set<GS::Guid>& bimIds) { wholeIds = &bimIds; }
 
     // The preparation of the project document: stories, elements with their
     // Bim ids (one undo step), library part files.
@@ -47,6 +51,7 @@ public:
 
 private:
     GSErrCode CollectList(API_ElemTypeID typeId);
+    void MakeRoom(API_ElemTypeID typeId, USize count);
     GSErrCode ReadElementByType(const API_Guid& guid, API_ElemTypeID typeId);
     GSErrCode ReadHostElement(const API_Guid& guid, API_Element& element);
     // One read for every kind: the element, whether the document can carry it,
@@ -70,6 +75,7 @@ private:
     // While the whole project is read: an element whose type the host names
     // with no word of the document is left out, with a warning.
     bool LeftOutForTypeName(const Bim::BimElement& element);
+    Bim::HostReadDepth DepthOf(const Bim::BimElement& element) const;
     const char* TypeNameOf(const Bim::BimElement& element) const;
     template <class Kind> void CollectAttributes(const Kind& element);
     void CollectGdlParamAttributes(const Bim::BimGdlParam& param);
@@ -92,6 +98,7 @@ private:
     std::unordered_map<API_Guid, USize> wallPositions;
     std::unordered_map<API_Guid, USize> openingPositions;
     std::unordered_set<GS::Guid> stampedIds;
+    const std::unordered_set<GS::Guid>* wholeIds = nullptr;
     // The host's names of element types that it answered, by type id.
     struct TypeName {
         std::string text; // UTF-8

@@ -79,7 +79,15 @@ GSErrCode ProjectImporter::ApplyLevels() {
 GSErrCode ProjectImporter::Run() {
     if (mode == ModeUpdate) {
         {
+            // Only the elements to modify are compared member by member.
+            std::unordered_set<GS::Guid> modified;
+            static_cast<const Bim::BimProject&>(project).GetToModify().ForEachKind(
+                [&modified](const auto& array, const char*) {
+                    for (const auto& element : array)
+                        modified.insert(element.GetBimId());
+                });
             ProjectExporter exporter;
+            exporter.ReadWholeOnly(modified);
             if (GSErrCode err = exporter.CollectAllElements())
                 return err;
             index.Fill(exporter.TakeElements());

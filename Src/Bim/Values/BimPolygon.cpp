@@ -98,19 +98,32 @@ void DropClosingPoint(GS::Array<API_Coord>& outline) {
         outline.Delete(outline.GetSize() - 1);
 }
 
+namespace {
+
+GSErrCode ReadPolygonMemo(const API_Guid& element, MemoHolder& memo) {
+    GSErrCode err = ACAPI_Element_GetMemo(element, &memo.Get(), APIMemoMask_Polygon);
+    if (err != NoError)
+        Log("Error: ACAPI_Element_GetMemo: %s", ApiErrorName(err));
+    return err;
+}
+
+} // namespace
+
 GSErrCode PolygonListFromMemo(const API_Guid& element, const API_Polygon& header, BimPolygonList& target) {
     return PolygonListFromMemoAt(element, header, target, API_Coord{0.0, 0.0});
+}
+
+GSErrCode CheckPolygonMemo(const API_Guid& element) {
+    MemoHolder memo;
+    return ReadPolygonMemo(element, memo);
 }
 
 GSErrCode PolygonListFromMemoAt(const API_Guid& element, const API_Polygon& header, BimPolygonList& target,
                                 const API_Coord& origin) {
     target.Clear();
     MemoHolder memo;
-    GSErrCode err = ACAPI_Element_GetMemo(element, &memo.Get(), APIMemoMask_Polygon);
-    if (err != NoError) {
-        Log("Error: ACAPI_Element_GetMemo: %s", ApiErrorName(err));
+    if (GSErrCode err = ReadPolygonMemo(element, memo))
         return err;
-    }
     if (memo->coords == nullptr || memo->pends == nullptr || header.nSubPolys < 1)
         return NoError;
 

@@ -27,6 +27,8 @@ using BimPolygon = GS::Array<BimPolySegment>;
 using BimPolygonList = GS::Array<BimPolygon>;
 
 GSErrCode PolygonListFromMemo(const API_Guid& element, const API_Polygon& header, BimPolygonList& target);
+// The same read of the outline's memo, its answer checked and let go.
+GSErrCode CheckPolygonMemo(const API_Guid& element);
 // Every vertex is stored relative to the origin.
 GSErrCode PolygonListFromMemoAt(const API_Guid& element, const API_Polygon& header, BimPolygonList& target,
                                 const API_Coord& origin);
