@@ -45,12 +45,11 @@ const Json::Value* NumberMember(const Json::Value& object, const char* key) {
     return member.isNumeric() ? &member : nullptr;
 }
 
-StatusCode ReadScaledReal(const Json::Value& object, const char* key, double factor, double& target,
+StatusCode ReadScaledReal(const Json::Value& member, const char* key, double factor, double& target,
                           bool required) {
-    const Json::Value* member = NumberMember(object, key);
-    if (member == nullptr)
+    if (!member.isNumeric())
         return Mismatch(required, Expected::RealNumber, key);
-    target = member->asDouble() * factor;
+    target = member.asDouble() * factor;
     return StatusOk;
 }
 
@@ -84,8 +83,7 @@ void StoreGuid(API_Guid& target, const GS::Guid& guid) {
 }
 
 template <typename GuidType>
-StatusCode ReadGuid(const Json::Value& object, const char* key, GuidType& target, bool required) {
-    const Json::Value& member = Member(object, key);
+StatusCode ReadGuid(const Json::Value& member, const char* key, GuidType& target, bool required) {
     if (!member.isString())
         return Mismatch(required, Expected::Guid, key);
     auto [text, length] = CTextOf(member);
@@ -119,38 +117,55 @@ StatusCode ReportMalformedInteger(const char* key) {
 }
 
 StatusCode GetJsonBool(const Json::Value& object, const char* key, bool& target, bool required) {
-    const Json::Value& member = Member(object, key);
+    return ReadMemberBool(Member(object, key), key, target, required);
+}
+
+StatusCode GetJsonReal(const Json::Value& object, const char* key, double& target) {
+    return ReadScaledReal(Member(object, key), key, 1.0, target, true);
+}
+
+StatusCode GetJsonLength(const Json::Value& object, const char* key, double& target, bool required) {
+    return ReadMemberLength(Member(object, key), key, target, required);
+}
+
+StatusCode GetJsonAngle(const Json::Value& object, const char* key, double& target, bool required) {
+    return ReadMemberAngle(Member(object, key), key, target, required);
+}
+
+StatusCode GetJsonInt(const Json::Value& object, const char* key, Int32& target, bool required) {
+    return ReadMemberInt(Member(object, key), key, target, required);
+}
+
+StatusCode GetJsonShort(const Json::Value& object, const char* key, Int16& target, bool required) {
+    return ReadMemberShort(Member(object, key), key, target, required);
+}
+
+StatusCode ReadMemberBool(const Json::Value& member, const char* key, bool& target, bool required) {
     if (!member.isBool())
         return Mismatch(required, Expected::Boolean, key);
     target = member.asBool();
     return StatusOk;
 }
 
-StatusCode GetJsonReal(const Json::Value& object, const char* key, double& target) {
-    return ReadScaledReal(object, key, 1.0, target, true);
+StatusCode ReadMemberLength(const Json::Value& member, const char* key, double& target, bool required) {
+    return ReadScaledReal(member, key, MetresPerMillimetre, target, required);
 }
 
-StatusCode GetJsonLength(const Json::Value& object, const char* key, double& target, bool required) {
-    return ReadScaledReal(object, key, MetresPerMillimetre, target, required);
+StatusCode ReadMemberAngle(const Json::Value& member, const char* key, double& target, bool required) {
+    return ReadScaledReal(member, key, RadiansPerDegree, target, required);
 }
 
-StatusCode GetJsonAngle(const Json::Value& object, const char* key, double& target, bool required) {
-    return ReadScaledReal(object, key, RadiansPerDegree, target, required);
-}
-
-StatusCode GetJsonInt(const Json::Value& object, const char* key, Int32& target, bool required) {
-    const Json::Value* member = NumberMember(object, key);
-    if (member == nullptr)
+StatusCode ReadMemberInt(const Json::Value& member, const char* key, Int32& target, bool required) {
+    if (!member.isNumeric())
         return Mismatch(required, Expected::Integer, key);
-    target = member->asInt();
+    target = member.asInt();
     return StatusOk;
 }
 
-StatusCode GetJsonShort(const Json::Value& object, const char* key, Int16& target, bool required) {
-    const Json::Value* member = NumberMember(object, key);
-    if (member == nullptr)
+StatusCode ReadMemberShort(const Json::Value& member, const char* key, Int16& target, bool required) {
+    if (!member.isNumeric())
         return Mismatch(required, Expected::Integer, key);
-    target = LowBits(member->asInt());
+    target = LowBits(member.asInt());
     return StatusOk;
 }
 
@@ -181,8 +196,12 @@ StatusCode GetJsonCString(const Json::Value& object, const char* key, char (&tar
 }
 
 StatusCode GetJsonString(const Json::Value& object, const char* key, GS::UniString& target, bool required) {
+    return ReadMemberString(Member(object, key), key, target, required);
+}
+
+StatusCode ReadMemberString(const Json::Value& member, const char* key, GS::UniString& target,
+                            bool required) {
     target.Clear();
-    const Json::Value& member = Member(object, key);
     if (!member.isString())
         return Mismatch(required, Expected::String, key);
     auto [text, length] = TextOf(member);
@@ -192,8 +211,12 @@ StatusCode GetJsonString(const Json::Value& object, const char* key, GS::UniStri
 
 StatusCode GetJsonStringArray(const Json::Value& object, const char* key, GS::Array<GS::UniString>& target,
                               bool required) {
+    return ReadMemberStringArray(Member(object, key), key, target, required);
+}
+
+StatusCode ReadMemberStringArray(const Json::Value& member, const char* key, GS::Array<GS::UniString>& target,
+                                 bool required) {
     target.Clear();
-    const Json::Value& member = Member(object, key);
     if (!member.isArray())
         return Mismatch(required, Expected::Array, key);
     for (Json::ArrayIndex i = 0; i < member.size(); ++i) {
@@ -207,19 +230,23 @@ StatusCode GetJsonStringArray(const Json::Value& object, const char* key, GS::Ar
 }
 
 StatusCode GetJsonArchicadId(const Json::Value& object, GS::Guid& target, bool required) {
-    return ReadGuid(object, "archicadId", target, required);
+    return ReadGuid(Member(object, "archicadId"), "archicadId", target, required);
 }
 
 StatusCode GetJsonArchicadId(const Json::Value& object, API_Guid& target, bool required) {
-    return ReadGuid(object, "archicadId", target, required);
+    return ReadGuid(Member(object, "archicadId"), "archicadId", target, required);
 }
 
 StatusCode GetJsonGuid(const Json::Value& object, const char* key, GS::Guid& target, bool required) {
-    return ReadGuid(object, key, target, required);
+    return ReadGuid(Member(object, key), key, target, required);
 }
 
 StatusCode GetJsonGuid(const Json::Value& object, const char* key, API_Guid& target, bool required) {
-    return ReadGuid(object, key, target, required);
+    return ReadGuid(Member(object, key), key, target, required);
+}
+
+StatusCode ReadMemberGuid(const Json::Value& member, const char* key, GS::Guid& target, bool required) {
+    return ReadGuid(member, key, target, required);
 }
 
 StatusCode GetJsonColor(const Json::Value& object, const char* key, API_RGBColor& target) {

@@ -36,4 +36,16 @@ StatusCode GetJsonGuid(const Json::Value& object, const char* key, GS::Guid& tar
 StatusCode GetJsonGuid(const Json::Value& object, const char* key, API_Guid& target, bool required);
 StatusCode GetJsonColor(const Json::Value& object, const char* key, API_RGBColor& target);
 
+// The same readers of a member already looked up (JSON null when it is
+// missing); `key` names it in the report line.
+StatusCode ReadMemberBool(const Json::Value& member, const char* key, bool& target, bool required);
+StatusCode ReadMemberLength(const Json::Value& member, const char* key, double& target, bool required);
+StatusCode ReadMemberAngle(const Json::Value& member, const char* key, double& target, bool required);
+StatusCode ReadMemberInt(const Json::Value& member, const char* key, Int32& target, bool required);
+StatusCode ReadMemberShort(const Json::Value& member, const char* key, Int16& target, bool required);
+StatusCode ReadMemberString(const Json::Value& member, const char* key, GS::UniString& target, bool required);
+StatusCode ReadMemberStringArray(const Json::Value& member, const char* key, GS::Array<GS::UniString>& target,
+                                 bool required);
+StatusCode ReadMemberGuid(const Json::Value& member, const char* key, GS::Guid& target, bool required);
+
 #endif

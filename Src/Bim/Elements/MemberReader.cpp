@@ -20,8 +20,7 @@ StatusCode MemberReader::Refuse(const char* key) const {
     return StatusJsonFormatError;
 }
 
-StatusCode MemberReader::WithinInt32(const char* key) const {
-    const Json::Value& member = object[key];
+StatusCode MemberReader::WithinInt32(const Json::Value& member, const char* key) const {
     if (member.isNumeric() && !FitsInt32(member)) {
         ReportNotInt32(key);
         return Refuse(key);
@@ -30,11 +29,13 @@ StatusCode MemberReader::WithinInt32(const char* key) const {
 }
 
 StatusCode MemberReader::Bool(const char* key, bool& target) const {
-    return Checked(key, GetJsonBool(object, key, target, Needed(key)));
+    const Json::Value& member = object[key];
+    return Checked(key, ReadMemberBool(member, key, target, NeededFor(member)));
 }
 
 StatusCode MemberReader::Length(const char* key, double& target) const {
-    return Checked(key, GetJsonLength(object, key, target, Needed(key)));
+    const Json::Value& member = object[key];
+    return Checked(key, ReadMemberLength(member, key, target, NeededFor(member)));
 }
 
 StatusCode MemberReader::Extent(const char* key, double& target) const {
@@ -48,44 +49,51 @@ StatusCode MemberReader::Extent(const char* key, double& target) const {
 }
 
 StatusCode MemberReader::Angle(const char* key, double& target) const {
-    return Checked(key, GetJsonAngle(object, key, target, Needed(key)));
+    const Json::Value& member = object[key];
+    return Checked(key, ReadMemberAngle(member, key, target, NeededFor(member)));
 }
 
 StatusCode MemberReader::Integer(const char* key, Int32& target) const {
-    if (StatusCode status = WithinInt32(key))
+    const Json::Value& member = object[key];
+    if (StatusCode status = WithinInt32(member, key))
         return status;
-    return Checked(key, GetJsonInt(object, key, target, Needed(key)));
+    return Checked(key, ReadMemberInt(member, key, target, NeededFor(member)));
 }
 
 StatusCode MemberReader::Short(const char* key, Int16& target) const {
-    if (StatusCode status = WithinInt32(key))
+    const Json::Value& member = object[key];
+    if (StatusCode status = WithinInt32(member, key))
         return status;
-    return Checked(key, GetJsonShort(object, key, target, Needed(key)));
+    return Checked(key, ReadMemberShort(member, key, target, NeededFor(member)));
 }
 
 StatusCode MemberReader::Layer(Int16& target) const {
     if (!Sent(ElementKeys::LayerIndex))
         return StatusOk;
-    if (StatusCode status = WithinInt32(ElementKeys::LayerIndex))
+    const Json::Value& member = object[ElementKeys::LayerIndex];
+    if (StatusCode status = WithinInt32(member, ElementKeys::LayerIndex))
         return status;
-    return Checked(ElementKeys::LayerIndex, GetJsonShort(object, ElementKeys::LayerIndex, target, true));
+    return Checked(ElementKeys::LayerIndex, ReadMemberShort(member, ElementKeys::LayerIndex, target, true));
 }
 
 StatusCode MemberReader::Text(const char* key, GS::UniString& target) const {
-    return Checked(key, GetJsonString(object, key, target, Needed(key)));
+    const Json::Value& member = object[key];
+    return Checked(key, ReadMemberString(member, key, target, NeededFor(member)));
 }
 
 StatusCode MemberReader::TextArray(const char* key, GS::Array<GS::UniString>& target) const {
-    return Checked(key, GetJsonStringArray(object, key, target, Needed(key)));
+    const Json::Value& member = object[key];
+    return Checked(key, ReadMemberStringArray(member, key, target, NeededFor(member)));
 }
 
 StatusCode MemberReader::Guid(const char* key, GS::Guid& target) const {
-    return Checked(key, GetJsonGuid(object, key, target, Needed(key)));
+    const Json::Value& member = object[key];
+    return Checked(key, ReadMemberGuid(member, key, target, NeededFor(member)));
 }
 
 StatusCode MemberReader::Line(const char* key, API_Coord (&points)[2]) const {
     const Json::Value& line = object[key];
-    const bool needed = Needed(key);
+    const bool needed = NeededFor(line);
     for (Json::ArrayIndex i = 0; i < 2; ++i) {
         points[i] = {0.0, 0.0};
         if (GetJsonCoordAt(line, i, points[i], needed) != StatusOk)

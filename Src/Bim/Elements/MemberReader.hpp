@@ -55,11 +55,14 @@ public:
 
 private:
     bool Needed(const char* key) const { return required || Sent(key); }
+    // The same of a member looked up in the object (it is one: a member of
+    // anything else would have thrown).
+    bool NeededFor(const Json::Value& member) const { return required || !member.isNull(); }
     StatusCode Checked(const char* key, StatusCode status) const {
         return status == StatusOk ? status : Refuse(key);
     }
     // A sent number that does not fit 32 bits gives its report line and 6.
-    StatusCode WithinInt32(const char* key) const;
+    StatusCode WithinInt32(const Json::Value& member, const char* key) const;
 
     const Json::Value& object;
     bool required;
