@@ -1,6 +1,6 @@
-// The update's whole-model read keeps only the elements to modify whole: the
-// others are read to what binds them, with the very host calls, log lines and
-// failures of a whole read.
+// The update's whole-model read keeps whole only the elements whose comparison
+// needs more than what binds them: the others are read with the very host
+// calls, log lines and failures of a whole read.
 #include "Bim/Project/ProjectExporter.hpp"
 #include "Core/CommandLog.hpp"
 #include "Stavnik/RequestDispatcher.hpp"
@@ -117,7 +117,7 @@ TEST_F(HostReadDepthTest, BindingDepthMakesTheWholeReadsCallsAndKeepsWhatBindsEa
     }
 }
 
-TEST_F(HostReadDepthTest, TheElementsToModifyAreReadAsWholeAsEver) {
+TEST_F(HostReadDepthTest, TheChosenElementsAreReadAsWholeAsEver) {
     const Read whole = ReadModel(nullptr);
     std::unordered_set<GS::Guid> chosen = {
         whole.elements.slabs[0].GetBimId(), whole.elements.roofs[0].GetBimId(),

@@ -182,8 +182,4 @@ GSErrCode BimElement::WriteMetaInfos() const {
     return SetMetaInfoProperties(head.guid, metaInfo);
 }
 
-GSErrCode BimElement::ReplaceMetaInfos() const {
-    return ReplaceMetaInfoProperties(head.guid, metaInfo);
-}
-
 } // namespace Bim

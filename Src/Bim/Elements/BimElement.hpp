@@ -60,8 +60,6 @@ public:
     GSErrCode LinkToApiElement(const API_Elem_Head& newHead);
 
     GSErrCode WriteMetaInfos() const;
-    GSErrCode ReplaceMetaInfos() const;
-    void SetMetaInfos(const GS::Array<BimMetaInfo>& infos) { metaInfo = infos; }
 
     const GS::Guid& GetBimId() const { return bimId; }
     UInt32 GetKind() const { return kind; }

@@ -9,8 +9,9 @@ enum class HostReadDepth {
     // Every member a document carries.
     Whole,
     // What finds the element and binds it to the host: head, Bim id, meta
-    // information, the placed part's identity and library index, an opening's
-    // wall. An update holds the project's unchanged elements so.
+    // information, the record's members, the placed part's identity and
+    // library index, an opening's wall. An update holds so every element whose
+    // outline and parameters it does not compare.
     Binding
 };
 

@@ -4,10 +4,13 @@
 #include "Bim/Elements/ElementKeys.hpp"
 #include "Bim/Elements/GdlParamLookup.hpp"
 #include "Bim/Project/ProjectImporter.hpp"
+#include "Bim/Properties/MetaInfoProperties.hpp"
 #include "Core/ApiErrorName.hpp"
 #include "Core/CommandLog.hpp"
 #include "Core/GdlParamMemo.hpp"
 #include "Core/MemoHolder.hpp"
+
+#include <type_traits>
 
 namespace Keys = Bim::ElementKeys;
 
@@ -66,8 +69,9 @@ GSErrCode UpdateParams(const Bim::BimElement& existing, const Bim::BimElement& e
 }
 
 // The change when anything differs, then the parameter script and the meta information.
-GSErrCode Commit(const Bim::SentMembers& sent, Bim::BimElement& existing, const Bim::BimElement& incoming,
-                 Bim::HostChange& change, MemoHolder& memo, UInt64 memoMask) {
+GSErrCode Commit(const Bim::SentMembers& sent, const Bim::BimElement& existing,
+                 const Bim::BimElement& incoming, Bim::HostChange& change, MemoHolder& memo,
+                 UInt64 memoMask) {
     if (change.count != 0 || memoMask != 0) {
         if (GSErrCode err = ACAPI_Element_Change(&change.record, &change.mask, &memo.Get(), memoMask, true)) {
             Log("Error: ACAPI_Element_Change: #%s", ApiErrorName(err));
@@ -78,10 +82,8 @@ GSErrCode Commit(const Bim::SentMembers& sent, Bim::BimElement& existing, const 
             ACAPI_Goodies(APIAny_RunGDLParScriptID, &change.record.header, &flags, nullptr, nullptr);
         }
     }
-    if (sent.SendsMetaInfo()) {
-        existing.SetMetaInfos(incoming.GetMetaInfos());
-        return existing.ReplaceMetaInfos();
-    }
+    if (sent.SendsMetaInfo())
+        return Bim::ReplaceMetaInfoProperties(existing.GetApiGuid(), incoming.GetMetaInfos());
     return NoError;
 }
 
@@ -101,8 +103,7 @@ void ProjectImporter::UpdateKind(const GS::Array<Kind>& incoming, const ElementI
         }
         const Kind* found = table.GetPtr(element.GetBimId());
         if (found != nullptr) {
-            Kind existing = *found;
-            if (UpdateOne(existing, element) == NoError)
+            if (UpdateOne(*found, element) == NoError)
                 Log("Info: %s update success: '%s'", kindName, Text(id).c_str());
             else
                 Log("Error: %s update failed: '%s'", kindName, Text(id).c_str());
@@ -121,6 +122,23 @@ void ProjectImporter::UpdateKind(const GS::Array<Kind>& incoming, const ElementI
     }
 }
 
+std::unordered_set<GS::Guid> ProjectImporter::ComparedWhole() const {
+    std::unordered_set<GS::Guid> ids;
+    project.GetToModify().ForEachKind([&ids](const auto& array, const char*) {
+        for (const auto& element : array) {
+            using Kind = std::decay_t<decltype(element)>;
+            bool whole = false;
+            if constexpr (Kind::Traits.libraryPart)
+                whole = !element.GetKindData().libraryPart.parameters.IsEmpty();
+            if constexpr (Kind::Traits.outline)
+                whole = Bim::SentMembers(element).Has(Keys::PolygonList);
+            if (whole)
+                ids.insert(element.GetBimId());
+        }
+    });
+    return ids;
+}
+
 GSErrCode ProjectImporter::UpdateElements() {
     const Bim::BimElements& modify = static_cast<const Bim::BimProject&>(project).GetToModify();
     Bim::BimElements& toCreate = project.GetToCreate();
@@ -132,7 +150,7 @@ GSErrCode ProjectImporter::UpdateElements() {
     return NoError;
 }
 
-template <class Kind> GSErrCode ProjectImporter::UpdateOne(Kind& existing, const Kind& incoming) {
+template <class Kind> GSErrCode ProjectImporter::UpdateOne(const Kind& existing, const Kind& incoming) {
     const AttributeHandler& handler = project.GetAttributeHandler();
     const Bim::SentMembers sent(incoming);
     Bim::HostChange change;

@@ -274,13 +274,13 @@ GSErrCode ProjectExporter::AcceptElement(Bim::BimElement& element) {
     if (GSErrCode err = element.EnsureBimId())
         return err;
     // Two host elements under one id would read back as one element.
-    if (!stampedIds.insert(element.GetBimId()).second) {
+    if (!stampedIds.Add(element.GetBimId(), true)) {
         const std::string old = IdText(element);
         if (GSErrCode err = element.GenerateBimId())
             return err;
         Log("Warning: Bim id '%s' already used by another element, replaced by '%s'", old.c_str(),
             IdText(element).c_str());
-        stampedIds.insert(element.GetBimId());
+        stampedIds.Add(element.GetBimId(), true);
     }
     return NoError;
 }

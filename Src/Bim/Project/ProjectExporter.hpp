@@ -13,6 +13,7 @@
 
 #include "ACAPinc.h"
 #include "HashSet.hpp"
+#include "HashTable.hpp"
 #include "Location.hpp"
 
 #include <json/json.h>
@@ -97,7 +98,8 @@ private:
     // Host GUID -> position of the first exported wall and opening with it.
     std::unordered_map<API_Guid, USize> wallPositions;
     std::unordered_map<API_Guid, USize> openingPositions;
-    std::unordered_set<GS::Guid> stampedIds;
+    // Flat: a whole project's ids are kept without a node each.
+    GS::HashTable<GS::Guid, bool> stampedIds;
     const std::unordered_set<GS::Guid>* wholeIds = nullptr;
     // The host's names of element types that it answered, by type id.
     struct TypeName {

@@ -79,15 +79,9 @@ GSErrCode ProjectImporter::ApplyLevels() {
 GSErrCode ProjectImporter::Run() {
     if (mode == ModeUpdate) {
         {
-            // Only the elements to modify are compared member by member.
-            std::unordered_set<GS::Guid> modified;
-            static_cast<const Bim::BimProject&>(project).GetToModify().ForEachKind(
-                [&modified](const auto& array, const char*) {
-                    for (const auto& element : array)
-                        modified.insert(element.GetBimId());
-                });
+            const std::unordered_set<GS::Guid> whole = ComparedWhole();
             ProjectExporter exporter;
-            exporter.ReadWholeOnly(modified);
+            exporter.ReadWholeOnly(whole);
             if (GSErrCode err = exporter.CollectAllElements())
                 return err;
             index.Fill(exporter.TakeElements());

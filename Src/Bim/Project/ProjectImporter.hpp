@@ -51,6 +51,9 @@ public:
     GSErrCode CreateElements();
     GSErrCode UpdateElements();
     GSErrCode DeleteElements();
+    // The Bim ids of the elements to modify whose comparison reads more of the
+    // current element than what binds it: the outline or parameters they send.
+    std::unordered_set<GS::Guid> ComparedWhole() const;
 
     const Bim::BimProject& GetProject() const { return project; }
     const ElementIndex& GetIndex() const { return index; }
@@ -86,7 +89,7 @@ private:
     void UpdateKind(const GS::Array<Kind>& incoming, const ElementIndex::Table<Kind>& table,
                     GS::Array<Kind>& toCreate);
     // A kind's update, written once.
-    template <class Kind> GSErrCode UpdateOne(Kind& existing, const Kind& incoming);
+    template <class Kind> GSErrCode UpdateOne(const Kind& existing, const Kind& incoming);
     // An opening stays in its wall: a sent host wall must be the one it has.
     GSErrCode CheckHostWall(const Bim::SentMembers& sent, const Bim::BimElementOpening& existing,
                             const Bim::BimElementOpening& incoming) const;
