@@ -40,11 +40,13 @@ inline std::string Handle(const std::string& request) {
     return response;
 }
 
-// What the host keeps of each request (report lines, text windows, undo steps,
-// change calls) would otherwise grow from one iteration to the next.
+// What the host keeps of each request (report lines, text windows, debugger
+// lines, undo steps, change calls) would otherwise grow from one iteration to
+// the next.
 inline void ForgetOutput() {
     Sim::GetOutput().reports.clear();
     Sim::GetOutput().windows.clear();
+    Sim::GetOutput().debugLines.clear();
     Sim::GetUndo().steps.clear();
     Sim::GetUndo().changes.clear();
     Sim::GetDatabase().changeCalls.clear();
