@@ -158,6 +158,11 @@ void BimElementKind<Kind, Data>::CopyFromHost(const API_Element& element, LibPar
         return;
     Row::ForEach(Kind::Rows, [&](const auto& row, UInt32) { row.FromHost(record, data); });
     bool read = Kind::CopyOwnFromHost(element, data, cache, depth);
+    // The subtype check has read the parent's id: a binding keeps no text.
+    if constexpr (Kind::Traits.libraryPart) {
+        if (depth == HostReadDepth::Binding)
+            data.libraryPart.parentUnID = GS::UniString();
+    }
     if constexpr (Kind::Traits.outline) {
         const API_Guid& guid = element.header.guid;
         read = (depth == HostReadDepth::Whole

@@ -28,10 +28,7 @@ bool BimElementObject::CopyOwnFromHost(const API_Element& element, BimObjectData
     if (ReadElementLibPart(element.header.guid, element.object.libInd, data.libraryPart, cache, depth) !=
         NoError)
         return false;
-    const bool exchanged = IsFixedSubtypeDescendant(data.libraryPart, cache);
-    if (depth == HostReadDepth::Binding)
-        data.libraryPart.parentUnID = GS::UniString();
-    return exchanged;
+    return IsFixedSubtypeDescendant(data.libraryPart, cache);
 }
 
 void BimElementObject::FillOwnNewRecord(const BimObjectData& data, API_ObjectType& object,

@@ -56,11 +56,7 @@ bool BimElementOpening::CopyOwnFromHost(const API_Element& element, BimOpeningDa
     data.revealDepth = base.revealDepthOffset;
     data.extraFlag = base.extraFlag != 0;
     data.host.apiGuid = element.window.owner;
-    const bool read =
-        ReadElementLibPart(element.header.guid, base.libInd, data.libraryPart, cache, depth) == NoError;
-    if (depth == HostReadDepth::Binding)
-        data.libraryPart.parentUnID = GS::UniString();
-    return read;
+    return ReadElementLibPart(element.header.guid, base.libInd, data.libraryPart, cache, depth) == NoError;
 }
 
 void BimElementOpening::FillOwnNewRecord(const BimOpeningData& data, API_WindowType& window,

@@ -180,45 +180,41 @@ GSErrCode ProjectExporter::ReadSelectedElements() {
     return NoError;
 }
 
-// A whole project's elements are not moved as their arrays grow.
-void ProjectExporter::MakeRoom(API_ElemTypeID typeId, USize count) {
-    auto makeRoom = [count](auto& set) { set.SetCapacity(set.GetSize() + count); };
+template <class Visit> bool ProjectExporter::VisitSetOf(API_ElemTypeID typeId, Visit&& visit) {
     switch (typeId) {
     case API_WallID:
-        return makeRoom(elements.walls);
+        visit(elements.walls);
+        return true;
     case API_WindowID:
     case API_DoorID:
-        return makeRoom(elements.openings);
+        visit(elements.openings);
+        return true;
     case API_ObjectID:
     case API_LampID:
-        return makeRoom(elements.objects);
+        visit(elements.objects);
+        return true;
     case API_SlabID:
-        return makeRoom(elements.slabs);
+        visit(elements.slabs);
+        return true;
     case API_RoofID:
-        return makeRoom(elements.roofs);
+        visit(elements.roofs);
+        return true;
     default:
-        return;
+        return false;
     }
 }
 
+// A whole project's elements are not moved as their arrays grow.
+void ProjectExporter::MakeRoom(API_ElemTypeID typeId, USize count) {
+    VisitSetOf(typeId, [count](auto& set) { set.SetCapacity(set.GetSize() + count); });
+}
+
 GSErrCode ProjectExporter::ReadElementByType(const API_Guid& guid, API_ElemTypeID typeId) {
-    switch (typeId) {
-    case API_WallID:
-        return ReadKind(guid, typeId, elements.walls);
-    case API_WindowID:
-    case API_DoorID:
-        return ReadKind(guid, typeId, elements.openings);
-    case API_ObjectID:
-    case API_LampID:
-        return ReadKind(guid, typeId, elements.objects);
-    case API_SlabID:
-        return ReadKind(guid, typeId, elements.slabs);
-    case API_RoofID:
-        return ReadKind(guid, typeId, elements.roofs);
-    default:
-        Log("Error: Invalid element type");
-        return APIERR_BADELEMENTTYPE;
-    }
+    GSErrCode err = NoError;
+    if (VisitSetOf(typeId, [&](auto& set) { err = ReadKind(guid, typeId, set); }))
+        return err;
+    Log("Error: Invalid element type");
+    return APIERR_BADELEMENTTYPE;
 }
 
 GSErrCode ProjectExporter::ReadHostElement(const API_Guid& guid, API_Element& element) {

@@ -52,6 +52,8 @@ public:
 
 private:
     GSErrCode CollectList(API_ElemTypeID typeId);
+    // Calls visit(set) with the array of the host type's kind; false for a type of no kind.
+    template <class Visit> bool VisitSetOf(API_ElemTypeID typeId, Visit&& visit);
     void MakeRoom(API_ElemTypeID typeId, USize count);
     GSErrCode ReadElementByType(const API_Guid& guid, API_ElemTypeID typeId);
     GSErrCode ReadHostElement(const API_Guid& guid, API_Element& element);
