@@ -317,6 +317,68 @@ TEST_F(GdlParamLookupTest, AFailedQueryIsNotKeptForTheOtherPlacementsOfThePart) 
     }
 }
 
+// The ids a cache keeps for a library index are the host's texts parsed once:
+// every read with the cache, at either depth, gives what a read without it gives,
+// logs what it logs, and a part whose texts changed is parsed again.
+TEST_F(GdlParamLookupTest, ThePartsIdsFromTheCacheAreTheHostsTexts) {
+    const struct {
+        const char* parent;
+        bool changedAfterFirst;
+    } cases[] = {
+        {"{3C1B5A10-7E2D-4F61-9A3B-1D2C3E4F5A63}-{00000000-0000-0000-0000-000000000000}", false},
+        {"not-a-guid", false},
+        {"", false},
+        {"{3C1B5A10-7E2D-4F61-9A3B-1D2C3E4F5A63}-{00000000-0000-0000-0000-000000000000}", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.parent) + (c.changedAfterFirst ? " changed" : ""));
+        Restart();
+        Sim::FixtureProject fixture = Sim::BuildFixtureProject();
+        const std::vector<API_Guid> placed = TestSupport::PlaceChildChairs(fixture, 3);
+        Sim::LibPart& part = Sim::GetLibraries().parts.back();
+        struct Read {
+            std::vector<std::string> ids;
+            std::vector<bool> linked;
+            std::vector<std::string> lines;
+        };
+        auto read = [&](Bim::LibPartLookupCache* cache, Bim::HostReadDepth depth) {
+            part.parent = c.parent;
+            const size_t before = LogLines().size();
+            Read result;
+            for (const API_Guid& guid : placed) {
+                Bim::BimElementObject object;
+                const API_Element element = TestSupport::HostElement(guid);
+                object.SetHead(element.header);
+                object.CopyFromHost(element, cache, depth);
+                const Bim::BimLibraryPart& read = object.GetKindData().libraryPart;
+                result.ids.push_back(read.archicadId.ToUniString().ToCStr(CC_UTF8).Str() + " " +
+                                     read.parentGuid.ToUniString().ToCStr(CC_UTF8).Str());
+                result.linked.push_back(object.IsLinked());
+                if (c.changedAfterFirst)
+                    part.parent =
+                        "{3C1B5A10-7E2D-4F61-9A3B-1D2C3E4F5A70}-{00000000-0000-0000-0000-000000000000}";
+            }
+            const std::vector<std::string> lines = LogLines();
+            result.lines.assign(lines.begin() + static_cast<long>(before), lines.end());
+            return result;
+        };
+        const Read plain = read(nullptr, Bim::HostReadDepth::Whole);
+        for (Bim::HostReadDepth depth : {Bim::HostReadDepth::Whole, Bim::HostReadDepth::Binding}) {
+            Bim::LibPartLookupCache cache;
+            const Read cached = read(&cache, depth);
+            EXPECT_EQ(cached.ids, plain.ids);
+            // The subtype's answer stands for the index the whole operation.
+            if (!c.changedAfterFirst) {
+                EXPECT_EQ(cached.linked, plain.linked);
+            }
+            EXPECT_EQ(cached.lines, plain.lines);
+        }
+        if (c.changedAfterFirst) {
+            EXPECT_NE(plain.ids[0], plain.ids[1]);
+        }
+    }
+}
+
 TEST_F(GdlParamLookupTest, FindingAPartByItsMainGuid) {
     Sim::FixtureProject fixture = Sim::BuildFixtureProject();
     GS::UniString name = "stale";

@@ -17,6 +17,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 const char* const FixedSubtypeUnID =
@@ -25,6 +26,11 @@ const char* const FixedSubtypeUnID =
 namespace {
 
 constexpr size_t GdlTextLimit = 255;
+
+// A text that reads the same as the host's bytes and as a UniString.
+bool IsAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
 
 // Deletes the file location that the host hands out with a library-part record.
 struct LocationOwner {
@@ -214,19 +220,33 @@ GSErrCode ReadElementLibPart(const API_Guid& element, Int32 libInd, Bim::BimLibr
     const bool whole = depth == Bim::HostReadDepth::Whole;
     target.typeId = static_cast<UInt32>(part.typeID);
     target.libInd = part.index;
-    const size_t ownLength = strnlen(part.ownUnID, sizeof(part.ownUnID));
-    const size_t parentLength = strnlen(part.parentUnID, sizeof(part.parentUnID));
+    const std::string_view ownText(part.ownUnID, strnlen(part.ownUnID, sizeof(part.ownUnID)));
+    const std::string_view parentText(part.parentUnID, strnlen(part.parentUnID, sizeof(part.parentUnID)));
     if (whole) {
         target.name = HostFieldText(part.docu_UName);
         target.fileName = HostFieldText(part.file_UName);
         target.location = part.location != nullptr ? *part.location : IO::Location();
-        target.ownUnID = GS::UniString(part.ownUnID, static_cast<USize>(ownLength), CC_Default);
+        target.ownUnID = GS::UniString(ownText.data(), static_cast<USize>(ownText.size()), CC_Default);
     }
-    // The subtype check reads the parent's id at either depth.
-    target.parentUnID = GS::UniString(part.parentUnID, static_cast<USize>(parentLength), CC_Default);
-    target.archicadId = GuidFromString(part.ownUnID, ownLength);
-    target.parentGuid = GuidFromString(part.parentUnID, parentLength);
     Bim::LibPartLookupCache::Entry* known = cache != nullptr ? &cache->Of(libInd) : nullptr;
+    const Bim::LibPartLookupCache::Ids* ids = known != nullptr ? known->IdsOf(ownText, parentText) : nullptr;
+    // A binding keeps the parent's text only for the subtype check, which can
+    // take it from the cache.
+    if (whole || ids == nullptr)
+        target.parentUnID =
+            GS::UniString(parentText.data(), static_cast<USize>(parentText.size()), CC_Default);
+    if (ids != nullptr) {
+        target.archicadId = ids->own;
+        target.parentGuid = ids->parent;
+    } else {
+        target.archicadId = GuidFromString(ownText.data(), ownText.size());
+        target.parentGuid = GuidFromString(parentText.data(), parentText.size());
+        // A text that does not parse is logged again at each placement: it is not kept.
+        if (known != nullptr && !target.archicadId.IsNull() && !target.parentGuid.IsNull() &&
+            IsAscii(ownText) && IsAscii(parentText))
+            known->ids = Bim::LibPartLookupCache::Ids{std::string(ownText), std::string(parentText),
+                                                      target.archicadId, target.parentGuid};
+    }
     if (known != nullptr && known->parent) {
         if (whole)
             target.parent = *known->parent;
@@ -329,7 +349,11 @@ bool IsFixedSubtypeDescendant(const Bim::BimLibraryPart& part, Bim::LibPartLooku
     Bim::LibPartLookupCache::Entry* known = cache != nullptr ? &cache->Of(part.libInd) : nullptr;
     if (known != nullptr && known->fixedSubtype)
         return *known->fixedSubtype;
-    std::string parent = part.parentUnID.ToCStr(CC_Default).Str();
+    // A binding read from the cache left the text there.
+    std::string parent =
+        part.parentUnID.IsEmpty() && known != nullptr && known->ids && known->ids->parent == part.parentGuid
+            ? known->ids->parentText
+            : part.parentUnID.ToCStr(CC_Default).Str();
     const GSErrCode err = ACAPI_Goodies(APIAny_CheckLibPartSubtypeOfID, const_cast<char*>(parent.c_str()),
                                         const_cast<char*>(FixedSubtypeUnID), nullptr);
     const bool descends = err == NoError;
