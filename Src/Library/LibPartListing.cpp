@@ -7,6 +7,7 @@
 #include "Library/LibPartGdlParams.hpp"
 #include "Core/SelectedElements.hpp"
 #include "Core/AddOnState.hpp"
+#include "Json/JsonArrayText.hpp"
 
 #include "ACAPinc.h"
 
@@ -148,12 +149,6 @@ Json::Value ListParameters(API_AddParType** params, bool& listedBefore, const Js
     return attributeList;
 }
 
-std::string Write(const Json::Value& value) {
-    Json::FastWriter writer;
-    writer.omitEndingLineFeed();
-    return writer.write(value);
-}
-
 Int32 LibraryIndexOf(const API_Element& element) {
     return element.header.typeID == API_ObjectID ? element.object.libInd : element.door.openingBase.libInd;
 }
@@ -196,7 +191,7 @@ StatusCode GetAllGdlElements(std::string& reply, const Json::Value& attributeFil
                              const Json::Value& typeFilterList) {
     const GS::Array<GetAllGdlElements::Type> types = {
         {API_DoorID, "Door"}, {API_WindowID, "Window"}, {API_ObjectID, "Object"}};
-    Json::Value listed;
+    JsonArrayText listed;
     bool listedBefore = false;
     for (const GetAllGdlElements::Type& type : types) {
         if (!TypeRequested(typeFilterList, type.name))
@@ -222,10 +217,10 @@ StatusCode GetAllGdlElements(std::string& reply, const Json::Value& attributeFil
             object["element_type"] = type.name;
             object["platform"] = PlatformName;
             object["lang"] = ListingLanguage;
-            listed.append(ListedItem(guid, std::move(object), std::move(attributeList)));
+            listed.Append(ListedItem(guid, std::move(object), std::move(attributeList)));
         }
     }
-    reply = Write(listed);
+    reply = listed.Take();
     return StatusOk;
 }
 
@@ -233,7 +228,7 @@ StatusCode GetSelectedGdlElements(std::string& reply) {
     SelectionReader selection;
     if (selection.Error() != NoError && selection.Error() != APIERR_NOSEL)
         return StatusSelectionError;
-    Json::Value listed;
+    JsonArrayText listed;
     bool listedBefore = false;
     const std::string& downloadFolder = AddOnGlobals().downloadFolderPath;
     for (const API_Neig& neig : selection.Items()) {
@@ -269,8 +264,8 @@ StatusCode GetSelectedGdlElements(std::string& reply) {
         Json::Value object;
         object["subcategory"] = record->subcategory;
         object["platform"] = PlatformName;
-        listed.append(ListedItem(neig.guid, std::move(object), std::move(attributeList)));
+        listed.Append(ListedItem(neig.guid, std::move(object), std::move(attributeList)));
     }
-    reply = Write(listed);
+    reply = listed.Take();
     return StatusOk;
 }
