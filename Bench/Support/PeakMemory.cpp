@@ -8,8 +8,11 @@
 
 namespace {
 
-std::atomic<size_t> live{0};
-std::atomic<size_t> peak{0};
+// Bytes taken beyond what was live when the watch began, and their most;
+// counted only while PeakOf watches, so the timed loops pay nothing for it.
+std::atomic<bool> watching{false};
+std::atomic<long long> live{0};
+std::atomic<long long> peak{0};
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool Counting = false;
@@ -24,18 +27,18 @@ constexpr bool Counting = true;
 #endif
 
 [[maybe_unused]] void Added(void* p) {
-    if (p == nullptr)
+    if (p == nullptr || !watching.load(std::memory_order_relaxed))
         return;
-    const size_t bytes = malloc_usable_size(p);
-    const size_t now = live.fetch_add(bytes, std::memory_order_relaxed) + bytes;
-    size_t high = peak.load(std::memory_order_relaxed);
+    const long long bytes = static_cast<long long>(malloc_usable_size(p));
+    const long long now = live.fetch_add(bytes, std::memory_order_relaxed) + bytes;
+    long long high = peak.load(std::memory_order_relaxed);
     while (now > high && !peak.compare_exchange_weak(high, now, std::memory_order_relaxed)) {
     }
 }
 
 [[maybe_unused]] void Removed(void* p) {
-    if (p != nullptr)
-        live.fetch_sub(malloc_usable_size(p), std::memory_order_relaxed);
+    if (p != nullptr && watching.load(std::memory_order_relaxed))
+        live.fetch_sub(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed);
 }
 
 } // namespace
@@ -97,28 +100,20 @@ int posix_memalign(void** out, size_t alignment, size_t size) noexcept {
 
 namespace BenchSupport {
 
-bool CountsAllocations() {
-    return Counting;
-}
-
-size_t LiveBytes() {
-    return live.load();
-}
-
 size_t PeakOf(const std::function<void()>& work) {
-    const size_t before = live.load();
-    peak.store(before);
-    work();
-    size_t high = peak.load();
-    return high > before ? high - before : 0;
+    size_t kept = 0;
+    return PeakOf(work, kept);
 }
 
 size_t PeakOf(const std::function<void()>& work, size_t& kept) {
-    const size_t before = live.load();
-    const size_t bytes = PeakOf(work);
-    const size_t after = live.load();
-    kept = after > before ? after - before : 0;
-    return bytes;
+    live.store(0);
+    peak.store(0);
+    watching.store(Counting);
+    work();
+    watching.store(false);
+    const long long after = live.load();
+    kept = after > 0 ? static_cast<size_t>(after) : 0;
+    return static_cast<size_t>(peak.load());
 }
 
 void ReportKept(benchmark::State& state, size_t bytes) {

@@ -1,6 +1,6 @@
-// The heap the benchmark program holds, counted at every operator new and
-// delete, so that a verb's peak can stand beside jsoncpp's own for the same
-// document in the same run.
+// The heap a piece of work takes, counted at malloc and free while it runs
+// (not under the sanitizers, which own the allocator), so that a verb's peak
+// can stand beside jsoncpp's own for the same document in the same run.
 #ifndef PEAKMEMORY_HPP
 #define PEAKMEMORY_HPP
 
@@ -10,10 +10,6 @@
 #include <functional>
 
 namespace BenchSupport {
-
-// Whether allocations are counted (not under the sanitizers, which own operator new).
-bool CountsAllocations();
-size_t LiveBytes();
 
 // Runs `work` once and gives the most bytes live at once during it beyond
 // what was live before: the host's own project and the inputs at hand don't count.

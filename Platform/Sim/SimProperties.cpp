@@ -104,10 +104,33 @@ const Properties::Values* Properties::FindValues(const API_Guid& element) const 
 }
 
 const API_PropertyValue* Properties::FindValue(const Values* elementValues, const API_Guid& definition) {
-    if (elementValues == nullptr)
-        return nullptr;
-    auto value = elementValues->find(definition);
-    return value == elementValues->end() ? nullptr : &value->second;
+    return elementValues == nullptr ? nullptr : elementValues->Find(definition);
+}
+
+API_PropertyValue& Properties::Values::operator[](const API_Guid& definition) {
+    for (auto& entry : entries) {
+        if (entry.first == definition)
+            return entry.second;
+    }
+    entries.emplace_back(definition, API_PropertyValue());
+    return entries.back().second;
+}
+
+const API_PropertyValue* Properties::Values::Find(const API_Guid& definition) const {
+    for (const auto& entry : entries) {
+        if (entry.first == definition)
+            return &entry.second;
+    }
+    return nullptr;
+}
+
+void Properties::Values::Erase(const API_Guid& definition) {
+    for (auto entry = entries.begin(); entry != entries.end(); ++entry) {
+        if (entry->first == definition) {
+            entries.erase(entry);
+            return;
+        }
+    }
 }
 
 namespace {
@@ -126,7 +149,7 @@ GSErrCode CheckProperty(const API_Property& property) {
 void StoreProperty(const API_Guid& element, const API_Property& property) {
     auto& elementValues = GetProperties().values[element];
     if (property.isDefault)
-        elementValues.erase(property.definition.guid);
+        elementValues.Erase(property.definition.guid);
     else
         elementValues[property.definition.guid] = property.value;
 }

@@ -8,6 +8,7 @@
 #include "APIdefs_Properties.h"
 
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Sim {
@@ -35,7 +36,17 @@ public:
     const API_PropertyGroup* FindGroup(const API_Guid& guid) const;
     const API_PropertyDefinition* FindDefinition(const API_Guid& guid) const;
     const API_PropertyDefinition* FindDefinition(const API_Guid& groupGuid, const GS::UniString& name) const;
-    using Values = std::unordered_map<API_Guid, API_PropertyValue>;
+    // One element's values by definition, side by side: an element holds few,
+    // and the host finds them without a walk over scattered nodes.
+    class Values {
+    public:
+        API_PropertyValue& operator[](const API_Guid& definition);
+        const API_PropertyValue* Find(const API_Guid& definition) const;
+        void Erase(const API_Guid& definition);
+
+    private:
+        std::vector<std::pair<API_Guid, API_PropertyValue>> entries;
+    };
     // The element's value, or none when it holds the default.
     const API_PropertyValue* FindValue(const API_Guid& element, const API_Guid& definition) const;
     // The values an element holds (none: it holds every default), and one of them.
