@@ -10,6 +10,8 @@
 #include "Core/HostUtilities.hpp"
 #include "Json/JsonReaders.hpp"
 
+#include <unordered_set>
+
 namespace {
 
 // The first element that carries a Bim id: one read from the host before one
@@ -147,6 +149,9 @@ StatusCode BimCommand::GetSelectionMetaInfo() {
 StatusCode BimCommand::SetSelectionMetaInfo() {
     ProjectExporter exporter;
     exporter.SetSetGuids();
+    // Only ids and meta information are written: no element is kept whole.
+    const std::unordered_set<GS::Guid> none;
+    exporter.ReadWholeOnly(none);
     if (exporter.ReadSelectedElements() != NoError)
         return StatusElementListError;
 
