@@ -43,6 +43,9 @@ public:
         API_PropertyValue& operator[](const API_Guid& definition);
         const API_PropertyValue* Find(const API_Guid& definition) const;
         void Erase(const API_Guid& definition);
+        // By definition, in the order they were first set.
+        auto begin() const { return entries.begin(); }
+        auto end() const { return entries.end(); }
 
     private:
         std::vector<std::pair<API_Guid, API_PropertyValue>> entries;
