@@ -119,9 +119,13 @@ BENCHMARK(BM_GetProject_Floor)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 
-// Every element read from the host as the export must, then the floor's document.
+// Every element read from the host as the export must, in the one undoable
+// step in which it stamps ids, then the floor's document.
 std::string ReadAndWrite(const Json::Value& source, const API_PropertyGroup& group) {
-    BenchSupport::ReadWholeModel(group);
+    ACAPI_CallUndoableCommand("Quillane: Set BimGuids", [&]() -> GSErrCode {
+        BenchSupport::ReadWholeModel(group);
+        return NoError;
+    });
     return BuildAndWrite(source);
 }
 
@@ -142,9 +146,10 @@ void BM_GetProject_FairFloor(benchmark::State& state) {
     std::string error = text == response ? "" : "the floor's document differs from GET-PROJECT's";
     if (error.empty())
         error = BenchSupport::SameHostWork(verb, floor,
-                                           {"ACAPI_Element_GetElemList", "ACAPI_Element_Get",
-                                            "ACAPI_Element_GetUserData", "ACAPI_Element_GetMemo",
-                                            "ACAPI_Property_GetPropertyGroup", "ACAPI_LibPart_Get"});
+                                           {"ACAPI_CallUndoableCommand", "ACAPI_Element_GetElemList",
+                                            "ACAPI_Element_Get", "ACAPI_Element_GetUserData",
+                                            "ACAPI_Element_GetMemo", "ACAPI_Property_GetPropertyGroup",
+                                            "ACAPI_LibPart_Get"});
     if (!error.empty()) {
         state.SkipWithError(error.c_str());
         Sim::Host::Shutdown();

@@ -177,13 +177,7 @@ void StoreBimId(const API_Elem_Head& created, const GS::Guid& bimId) {
     BMKillHandle(&data.dataHdl);
 }
 
-// The floor's parse, then each element created as LOAD-PROJECT must create it
-// and in its order: a slab's or roof's outline in memo handles, a placed part's
-// parameters from its library part, the creation; a wall's height and offset
-// set again, a placed part's parameter script run; its Bim id stored.
-void LoadFairWork(const std::string& request, const std::vector<Made>& made) {
-    Json::Value document;
-    Json::Reader().parse(request, document, false);
+void CreateMade(const std::vector<Made>& made) {
     std::unordered_map<API_Guid, API_Guid> walls;
     for (const Made& element : made) {
         API_Element record = element.record;
@@ -227,6 +221,20 @@ void LoadFairWork(const std::string& request, const std::vector<Made>& made) {
     }
 }
 
+// The floor's parse, then each element created as LOAD-PROJECT must create it
+// and in its order: a slab's or roof's outline in memo handles, a placed part's
+// parameters from its library part, the creation; a wall's height and offset
+// set again, a placed part's parameter script run; its Bim id stored. All in
+// one undoable step, as the import creates in one.
+void LoadFairWork(const std::string& request, const std::vector<Made>& made) {
+    Json::Value document;
+    Json::Reader().parse(request, document, false);
+    ACAPI_CallUndoableCommand("Quillane: Import project", [&]() -> GSErrCode {
+        CreateMade(made);
+        return NoError;
+    });
+}
+
 void BM_LoadProject_FairFloor(benchmark::State& state) {
     size_t created = 0;
     const std::string request = LoadRequest(static_cast<size_t>(state.range(0)), created);
@@ -251,8 +259,9 @@ void BM_LoadProject_FairFloor(benchmark::State& state) {
                 std::to_string(created) + "; LOAD-PROJECT answered " + response;
     if (error.empty())
         error = BenchSupport::SameHostWork(verb, floor,
-                                           {"ACAPI_Element_Create", "ACAPI_Element_Change",
-                                            "ACAPI_LibPart_GetParams", "RPAS", "ACAPI_Element_SetUserData"});
+                                           {"ACAPI_CallUndoableCommand", "ACAPI_Element_Create",
+                                            "ACAPI_Element_Change", "ACAPI_LibPart_GetParams", "RPAS",
+                                            "ACAPI_Element_SetUserData"});
     if (!error.empty()) {
         state.SkipWithError(error.c_str());
         Sim::Host::Shutdown();
@@ -419,13 +428,18 @@ void UpdateFairWork(const std::string& request, const std::vector<API_Guid>& gui
                     const API_PropertyGroup& group) {
     Json::Value document;
     Json::Reader().parse(request, document, false);
-    // Without stamping ids, one read of each element's user data tells its Bim id.
-    BenchSupport::ReadWholeModel(group, BenchSupport::UserDataReads::ReadOnly);
-    size_t at = 0;
-    for (const char* kind : Kinds) {
-        for (const Json::Value& element : document["ElementsToModify"][kind])
-            ChangeElement(guids[at++], kind, element["placementInfo"]);
-    }
+    // One undoable step, as the update reads and changes in one: the host
+    // keeps each changed element's former state.
+    ACAPI_CallUndoableCommand("Quillane: Update project", [&]() -> GSErrCode {
+        // Without stamping ids, one read of each element's user data tells its Bim id.
+        BenchSupport::ReadWholeModel(group, BenchSupport::UserDataReads::ReadOnly);
+        size_t at = 0;
+        for (const char* kind : Kinds) {
+            for (const Json::Value& element : document["ElementsToModify"][kind])
+                ChangeElement(guids[at++], kind, element["placementInfo"]);
+        }
+        return NoError;
+    });
 }
 
 void RunUpdateFairFloor(benchmark::State& state, size_t elements, size_t stride) {
@@ -447,9 +461,10 @@ void RunUpdateFairFloor(benchmark::State& state, size_t elements, size_t stride)
                 "; UPDATE-PROJECT answered " + response;
     if (error.empty())
         error = BenchSupport::SameHostWork(verb, floor,
-                                           {"ACAPI_Element_GetElemList", "ACAPI_Element_Get",
-                                            "ACAPI_Element_GetUserData", "ACAPI_Element_GetMemo",
-                                            "ACAPI_Element_Change", "ACAPI_LibPart_Get"});
+                                           {"ACAPI_CallUndoableCommand", "ACAPI_Element_GetElemList",
+                                            "ACAPI_Element_Get", "ACAPI_Element_GetUserData",
+                                            "ACAPI_Element_GetMemo", "ACAPI_Element_Change",
+                                            "ACAPI_LibPart_Get"});
     if (!error.empty()) {
         state.SkipWithError(error.c_str());
         Sim::Host::Shutdown();

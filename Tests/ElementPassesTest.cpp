@@ -564,6 +564,54 @@ TEST_F(ElementPassesTest, AnOpeningIsNeverMovedToAnotherWall) {
     EXPECT_TRUE(Sim::GetDatabase().changeCalls.empty());
 }
 
+// The walls of the project that the document names only as the hosts of its
+// openings are found as any other: to keep an opening in its wall, and to
+// place a new one.
+TEST_F(ElementPassesTest, OpeningsFindTheWallsTheyNameThoughTheDocumentChangesNone) {
+    Load();
+    // A second wall with a Bim id, made by a request of its own.
+    const std::string wallId = "0E0E0E0E-1111-4222-8333-444455556666";
+    Json::Value first = Bare(exported);
+    Json::Value wall = *Member(exported, "ElementsToCreate", "Walls", Id(fixture.straightWall));
+    wall["bimId"] = wallId;
+    first["ElementsToCreate"]["Walls"].append(wall);
+    ASSERT_EQ(Send("UPDATE-PROJECT", first), "");
+    API_Guid secondWall = APINULLGuid;
+    for (const API_Guid& guid : Sim::GetDatabase().OfType(API_WallID)) {
+        if (guid != fixture.straightWall && guid != fixture.curvedWall)
+            secondWall = guid;
+    }
+    ASSERT_FALSE(Bim::IsNullGuid(secondWall));
+    Sim::GetDatabase().changeCalls.clear();
+
+    Json::Value update = Bare(exported);
+    Json::Value own = Parse(R"({"width":1500})");
+    own["hostId"] = Id(fixture.straightWall);
+    update["ElementsToModify"]["Openings"].append(Modify("Door", Id(fixture.door), own));
+    Json::Value other = Parse(R"({"width":1500})");
+    other["hostId"] = wallId;
+    update["ElementsToModify"]["Openings"].append(Modify("Window", Id(fixture.window), other));
+    const std::string openingId = "0F0F0F0F-1111-4222-8333-444455556666";
+    Json::Value created = *Member(exported, "ElementsToCreate", "Openings", Id(fixture.window));
+    created["bimId"] = openingId;
+    created["placementInfo"]["hostId"] = wallId;
+    update["ElementsToCreate"]["Openings"].append(created);
+    ServeLibraryParts(update);
+
+    EXPECT_EQ(Send("UPDATE-PROJECT", update), "");
+    EXPECT_TRUE(WindowHas("Info: Opening update success: '" + Id(fixture.door) + "'"));
+    EXPECT_TRUE(WindowHas("Error: Host wall guids is different"));
+    EXPECT_TRUE(WindowHas("Error: Opening update failed: '" + Id(fixture.window) + "'"));
+    EXPECT_TRUE(WindowHas("Info: Opening creation success: '" + openingId + "'"));
+    const auto& changes = Sim::GetDatabase().changeCalls;
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].guid, fixture.door);
+    size_t inSecondWall = 0;
+    for (const API_Guid& guid : Sim::GetDatabase().OfType(API_WindowID))
+        inSecondWall += Sim::GetDatabase().Find(guid)->record.window.owner == secondWall ? 1 : 0;
+    EXPECT_EQ(inSecondWall, 1u);
+}
+
 namespace {
 
 std::string StateOf(const API_Guid& guid) {

@@ -30,11 +30,14 @@ struct Read {
     std::vector<std::string> log;
 };
 
-Read ReadModel(const std::unordered_set<GS::Guid>* wholeIds) {
+Read ReadModel(const std::unordered_set<GS::Guid>* wholeIds,
+               const GS::HashTable<GS::Guid, bool>* keptIds = nullptr) {
     ClearLog();
     ProjectExporter exporter;
     if (wholeIds != nullptr)
         exporter.ReadWholeOnly(*wholeIds);
+    if (keptIds != nullptr)
+        exporter.KeepOnly(*keptIds);
     Read read;
     read.calls = CallsOf([&] { read.result = exporter.CollectAllElements(); });
     read.log = LogLines();
@@ -70,11 +73,15 @@ template <class Kind> std::string Binding(const Kind& element) {
     return text;
 }
 
-std::vector<std::string> Bindings(const Bim::BimElements& elements) {
+// Of all elements, or of those of the ids given.
+std::vector<std::string> Bindings(const Bim::BimElements& elements,
+                                  const std::unordered_set<GS::Guid>* ids = nullptr) {
     std::vector<std::string> bindings;
-    elements.ForEachKind([&bindings](const auto& array, const char* set) {
-        for (const auto& element : array)
-            bindings.push_back(std::string(set) + " " + Binding(element));
+    elements.ForEachKind([&bindings, ids](const auto& array, const char* set) {
+        for (const auto& element : array) {
+            if (ids == nullptr || ids->count(element.GetBimId()) != 0)
+                bindings.push_back(std::string(set) + " " + Binding(element));
+        }
     });
     return bindings;
 }
@@ -169,5 +176,40 @@ TEST_F(HostReadDepthTest, AFailedHostCallTellsAtBindingDepthAsItTellsInAWholeRea
         }
     }
     // The faults did change what the reads met.
+    EXPECT_GT(failed, 10);
+}
+
+// The elements the update does not look up are read all the same: the same
+// calls, lines and failures, each fault in turn; only the named ones are kept.
+TEST_F(HostReadDepthTest, ElementsNotKeptAreReadAsTheKeptOnes) {
+    const Read all = ReadModel(&none);
+    ASSERT_EQ(all.result, NoError);
+    const std::unordered_set<GS::Guid> kept = {all.elements.walls[0].GetBimId(),
+                                               all.elements.openings.GetLast().GetBimId(),
+                                               all.elements.objects[0].GetBimId()};
+    GS::HashTable<GS::Guid, bool> keptTable;
+    for (const GS::Guid& id : kept)
+        keptTable.Add(id, true);
+    const Read some = ReadModel(&none, &keptTable);
+    EXPECT_EQ(Bindings(some.elements), Bindings(all.elements, &kept));
+    EXPECT_EQ(Bindings(some.elements).size(), kept.size());
+    int failed = 0;
+    for (const auto& [call, count] : all.calls) {
+        if (call.find("Dispose") != std::string::npos || call.find("Kill") != std::string::npos)
+            continue;
+        for (int after = 0; after < count; ++after) {
+            Sim::FailNext(call, APIERR_GENERAL, 1, after);
+            const Read every = ReadModel(&none);
+            Sim::FailNext(call, APIERR_GENERAL, 1, after);
+            const Read named = ReadModel(&none, &keptTable);
+            Sim::ClearFaults();
+            const std::string which = call + " #" + std::to_string(after);
+            EXPECT_EQ(named.result, every.result) << which;
+            EXPECT_EQ(named.calls, every.calls) << which;
+            EXPECT_EQ(named.log, every.log) << which;
+            EXPECT_EQ(Bindings(named.elements), Bindings(every.elements, &kept)) << which;
+            failed += every.result != NoError ? 1 : 0;
+        }
+    }
     EXPECT_GT(failed, 10);
 }

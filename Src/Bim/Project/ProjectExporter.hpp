@@ -35,6 +35,9 @@ public:
     // Only the elements of these Bim ids are read whole, the others to what
     // binds them (the same host reads); the set outlives the reads.
     void ReadWholeOnly(const std::unordered_set<GS::Guid>& bimIds) { wholeIds = &bimIds; }
+    // Only the elements of these Bim ids are kept; the others are read all the
+    // same (their host calls, lines and failures) and let go. The set outlives the reads.
+    void KeepOnly(const GS::HashTable<GS::Guid, bool>& bimIds) { keptIds = &bimIds; }
 
     // The preparation of the project document: stories, elements with their
     // Bim ids (one undo step), library part files.
@@ -103,6 +106,7 @@ private:
     // Flat: a whole project's ids are kept without a node each.
     GS::HashTable<GS::Guid, bool> stampedIds;
     const std::unordered_set<GS::Guid>* wholeIds = nullptr;
+    const GS::HashTable<GS::Guid, bool>* keptIds = nullptr;
     // The host's names of element types that it answered, by type id.
     struct TypeName {
         std::string text; // UTF-8

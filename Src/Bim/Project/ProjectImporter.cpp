@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -80,8 +81,12 @@ GSErrCode ProjectImporter::Run() {
     if (mode == ModeUpdate) {
         {
             const std::unordered_set<GS::Guid> whole = ComparedWhole();
+            // The project's other elements are read as the whole model is,
+            // but no pass would look them up: they are not kept.
+            const GS::HashTable<GS::Guid, bool> named = NamedIds();
             ProjectExporter exporter;
             exporter.ReadWholeOnly(whole);
+            exporter.KeepOnly(named);
             if (GSErrCode err = exporter.CollectAllElements())
                 return err;
             index.Fill(exporter.TakeElements());
@@ -90,6 +95,21 @@ GSErrCode ProjectImporter::Run() {
         DeleteElements();
     }
     return CreateElements();
+}
+
+GS::HashTable<GS::Guid, bool> ProjectImporter::NamedIds() const {
+    GS::HashTable<GS::Guid, bool> ids;
+    auto add = [&ids](const auto& array, const char*) {
+        for (const auto& element : array) {
+            ids.Add(element.GetBimId(), true);
+            if constexpr (std::is_same_v<std::decay_t<decltype(element)>, Bim::BimElementOpening>)
+                ids.Add(element.GetKindData().host.bimGuid, true);
+        }
+    };
+    project.GetToModify().ForEachKind(add);
+    project.GetToDelete().ForEachKind(add);
+    project.GetToCreate().ForEachKind(add);
+    return ids;
 }
 
 void ProjectImporter::CollectFrom(const Bim::BimLibraryPart& part, const Bim::BimElement& element) {
