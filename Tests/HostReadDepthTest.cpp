@@ -31,13 +31,21 @@ struct Read {
 };
 
 Read ReadModel(const std::unordered_set<GS::Guid>* wholeIds,
-               const GS::HashTable<GS::Guid, bool>* keptIds = nullptr) {
+               const std::unordered_set<GS::Guid>* keptIds = nullptr) {
     ClearLog();
     ProjectExporter exporter;
+    auto table = [](const std::unordered_set<GS::Guid>& ids) {
+        ProjectExporter::BimIdTable flat;
+        for (const GS::Guid& id : ids)
+            flat.Add(id, true);
+        return flat;
+    };
+    const ProjectExporter::BimIdTable whole = wholeIds != nullptr ? table(*wholeIds) : table({});
+    const ProjectExporter::BimIdTable kept = keptIds != nullptr ? table(*keptIds) : table({});
     if (wholeIds != nullptr)
-        exporter.ReadWholeOnly(*wholeIds);
+        exporter.ReadWholeOnly(whole);
     if (keptIds != nullptr)
-        exporter.KeepOnly(*keptIds);
+        exporter.KeepOnly(kept);
     Read read;
     read.calls = CallsOf([&] { read.result = exporter.CollectAllElements(); });
     read.log = LogLines();
@@ -187,10 +195,7 @@ TEST_F(HostReadDepthTest, ElementsNotKeptAreReadAsTheKeptOnes) {
     const std::unordered_set<GS::Guid> kept = {all.elements.walls[0].GetBimId(),
                                                all.elements.openings.GetLast().GetBimId(),
                                                all.elements.objects[0].GetBimId()};
-    GS::HashTable<GS::Guid, bool> keptTable;
-    for (const GS::Guid& id : kept)
-        keptTable.Add(id, true);
-    const Read some = ReadModel(&none, &keptTable);
+    const Read some = ReadModel(&none, &kept);
     EXPECT_EQ(Bindings(some.elements), Bindings(all.elements, &kept));
     EXPECT_EQ(Bindings(some.elements).size(), kept.size());
     int failed = 0;
@@ -201,7 +206,7 @@ TEST_F(HostReadDepthTest, ElementsNotKeptAreReadAsTheKeptOnes) {
             Sim::FailNext(call, APIERR_GENERAL, 1, after);
             const Read every = ReadModel(&none);
             Sim::FailNext(call, APIERR_GENERAL, 1, after);
-            const Read named = ReadModel(&none, &keptTable);
+            const Read named = ReadModel(&none, &kept);
             Sim::ClearFaults();
             const std::string which = call + " #" + std::to_string(after);
             EXPECT_EQ(named.result, every.result) << which;

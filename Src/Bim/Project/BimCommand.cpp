@@ -10,8 +10,6 @@
 #include "Core/HostUtilities.hpp"
 #include "Json/JsonReaders.hpp"
 
-#include <unordered_set>
-
 namespace {
 
 // The first element that carries a Bim id: one read from the host before one
@@ -150,7 +148,7 @@ StatusCode BimCommand::SetSelectionMetaInfo() {
     ProjectExporter exporter;
     exporter.SetSetGuids();
     // Only ids and meta information are written: no element is kept whole.
-    const std::unordered_set<GS::Guid> none;
+    const ProjectExporter::BimIdTable none;
     exporter.ReadWholeOnly(none);
     if (exporter.ReadSelectedElements() != NoError)
         return StatusElementListError;

@@ -122,8 +122,8 @@ void ProjectImporter::UpdateKind(const GS::Array<Kind>& incoming, const ElementI
     }
 }
 
-std::unordered_set<GS::Guid> ProjectImporter::ComparedWhole() const {
-    std::unordered_set<GS::Guid> ids;
+ProjectExporter::BimIdTable ProjectImporter::ComparedWhole() const {
+    ProjectExporter::BimIdTable ids;
     project.GetToModify().ForEachKind([&ids](const auto& array, const char*) {
         for (const auto& element : array) {
             using Kind = std::decay_t<decltype(element)>;
@@ -133,7 +133,7 @@ std::unordered_set<GS::Guid> ProjectImporter::ComparedWhole() const {
             if constexpr (Kind::Traits.outline)
                 whole = Bim::SentMembers(element).Has(Keys::PolygonList);
             if (whole)
-                ids.insert(element.GetBimId());
+                ids.Add(element.GetBimId(), true);
         }
     });
     return ids;

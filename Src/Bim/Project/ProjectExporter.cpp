@@ -252,7 +252,7 @@ bool ProjectExporter::LeftOutForTypeName(const Bim::BimElement& element) {
 }
 
 Bim::HostReadDepth ProjectExporter::DepthOf(const Bim::BimElement& element) const {
-    if (wholeIds == nullptr || wholeIds->count(element.GetBimId()) != 0)
+    if (wholeIds == nullptr || wholeIds->ContainsKey(element.GetBimId()))
         return Bim::HostReadDepth::Whole;
     return Bim::HostReadDepth::Binding;
 }

@@ -19,11 +19,13 @@
 #include <json/json.h>
 
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 class ProjectExporter {
 public:
+    // Bim ids looked up for every element read; flat, as a whole project's may be in one.
+    using BimIdTable = GS::HashTable<GS::Guid, bool>;
+
     ProjectExporter() = default;
     ProjectExporter(const ProjectExporter&) = delete;
     ProjectExporter& operator=(const ProjectExporter&) = delete;
@@ -34,10 +36,10 @@ public:
     void SetCollectLibraryParts() { collectLibraryParts = true; }
     // Only the elements of these Bim ids are read whole, the others to what
     // binds them (the same host reads); the set outlives the reads.
-    void ReadWholeOnly(const std::unordered_set<GS::Guid>& bimIds) { wholeIds = &bimIds; }
+    void ReadWholeOnly(const BimIdTable& bimIds) { wholeIds = &bimIds; }
     // Only the elements of these Bim ids are kept; the others are read all the
     // same (their host calls, lines and failures) and let go. The set outlives the reads.
-    void KeepOnly(const GS::HashTable<GS::Guid, bool>& bimIds) { keptIds = &bimIds; }
+    void KeepOnly(const BimIdTable& bimIds) { keptIds = &bimIds; }
 
     // The preparation of the project document: stories, elements with their
     // Bim ids (one undo step), library part files.
@@ -105,8 +107,8 @@ private:
     std::unordered_map<API_Guid, USize> openingPositions;
     // Flat: a whole project's ids are kept without a node each.
     GS::HashTable<GS::Guid, bool> stampedIds;
-    const std::unordered_set<GS::Guid>* wholeIds = nullptr;
-    const GS::HashTable<GS::Guid, bool>* keptIds = nullptr;
+    const BimIdTable* wholeIds = nullptr;
+    const BimIdTable* keptIds = nullptr;
     // The host's names of element types that it answered, by type id.
     struct TypeName {
         std::string text; // UTF-8

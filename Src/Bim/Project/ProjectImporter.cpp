@@ -80,10 +80,10 @@ GSErrCode ProjectImporter::ApplyLevels() {
 GSErrCode ProjectImporter::Run() {
     if (mode == ModeUpdate) {
         {
-            const std::unordered_set<GS::Guid> whole = ComparedWhole();
+            const ProjectExporter::BimIdTable whole = ComparedWhole();
             // The project's other elements are read as the whole model is,
             // but no pass would look them up: they are not kept.
-            const GS::HashTable<GS::Guid, bool> named = NamedIds();
+            const ProjectExporter::BimIdTable named = NamedIds();
             ProjectExporter exporter;
             exporter.ReadWholeOnly(whole);
             exporter.KeepOnly(named);
@@ -97,8 +97,8 @@ GSErrCode ProjectImporter::Run() {
     return CreateElements();
 }
 
-GS::HashTable<GS::Guid, bool> ProjectImporter::NamedIds() const {
-    GS::HashTable<GS::Guid, bool> ids;
+ProjectExporter::BimIdTable ProjectImporter::NamedIds() const {
+    ProjectExporter::BimIdTable ids;
     auto add = [&ids](const auto& array, const char*) {
         for (const auto& element : array) {
             ids.Add(element.GetBimId(), true);

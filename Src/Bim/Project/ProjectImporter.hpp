@@ -7,6 +7,7 @@
 
 #include "Bim/Project/BimProject.hpp"
 #include "Bim/Project/ElementIndex.hpp"
+#include "Bim/Project/ProjectExporter.hpp"
 #include "Core/StatusCode.hpp"
 
 #include "ACAPinc.h"
@@ -53,11 +54,10 @@ public:
     GSErrCode DeleteElements();
     // The Bim ids of the elements to modify whose comparison reads more of the
     // current element than what binds it: the outline or parameters they send.
-    std::unordered_set<GS::Guid> ComparedWhole() const;
+    ProjectExporter::BimIdTable ComparedWhole() const;
     // The Bim ids that the passes look up in the project: those of the elements
     // to modify, delete and create, and the walls their openings name.
-    // Flat: looked up for every element of the project.
-    GS::HashTable<GS::Guid, bool> NamedIds() const;
+    ProjectExporter::BimIdTable NamedIds() const;
 
     const Bim::BimProject& GetProject() const { return project; }
     const ElementIndex& GetIndex() const { return index; }
