@@ -13,8 +13,7 @@ def run(src):
     return result.returncode, result.stdout
 
 
-def tree(files):
-    root = tempfile.mkdtemp()
+def tree(root, files):
     src = os.path.join(root, "Src")
     for path, text in files.items():
         full = os.path.join(src, path)
@@ -51,7 +50,8 @@ def main():
         print("the tree itself fails:\n" + output)
         failures += 1
     for name, files, expected, text in CASES:
-        code, output = run(tree(files))
+        with tempfile.TemporaryDirectory() as root:
+            code, output = run(tree(root, files))
         if code != expected or text not in output:
             print("%s: exit %d, expected %d; output:\n%s" % (name, code, expected, output))
             failures += 1

@@ -9,10 +9,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash Tools/install-deps.sh
 jobs=${JOBS:-$(nproc)}
+# Line tables only: stack traces keep file and line, and the three versions'
+# objects take a fifth of the disk that full debug information takes.
+debug=-g1
 if [ "${1:-}" = "--sanitize" ]; then
     version=${2:-22}
     other=$([ "$version" = 21 ] && echo 22 || echo 21)
-    cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUILLANE_SANITIZE=ON \
+    cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="$debug" -DQUILLANE_SANITIZE=ON \
           -DQUILLANE_AC_VERSIONS="$version" -DQUILLANE_MODULE_ONLY_VERSIONS="$other" \
           -DQUILLANE_BENCHMARKS=OFF >/dev/null
     cmake --build build-sanitize -j "$jobs"
@@ -20,7 +23,8 @@ if [ "${1:-}" = "--sanitize" ]; then
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
 else
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLANE_BENCHMARKS=OFF >/dev/null
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+          -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $debug -DNDEBUG" -DQUILLANE_BENCHMARKS=OFF >/dev/null
     cmake --build build -j "$jobs"
     ctest --test-dir build --output-on-failure -j "$jobs"
 fi
