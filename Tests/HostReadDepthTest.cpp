@@ -11,6 +11,7 @@
 #include "SimFaults.hpp"
 #include "SimFixtureProject.hpp"
 
+#include <regex>
 #include <string>
 #include <type_traits>
 #include <unordered_set>
@@ -31,7 +32,7 @@ struct Read {
 };
 
 Read ReadModel(const std::unordered_set<GS::Guid>* wholeIds,
-               const std::unordered_set<GS::Guid>* keptIds = nullptr) {
+               const std::unordered_set<GS::Guid>* keptIds = nullptr, bool keepMetaInfo = true) {
     ClearLog();
     ProjectExporter exporter;
     auto table = [](const std::unordered_set<GS::Guid>& ids) {
@@ -46,6 +47,8 @@ Read ReadModel(const std::unordered_set<GS::Guid>* wholeIds,
         exporter.ReadWholeOnly(whole);
     if (keptIds != nullptr)
         exporter.KeepOnly(kept);
+    if (!keepMetaInfo)
+        exporter.KeepNoMetaInfo();
     Read read;
     read.calls = CallsOf([&] { read.result = exporter.CollectAllElements(); });
     read.log = LogLines();
@@ -92,6 +95,32 @@ std::vector<std::string> Bindings(const Bim::BimElements& elements,
         }
     });
     return bindings;
+}
+
+// Each host call of the read failed in turn (but the releases): the other read
+// answers, calls and logs as the plain one; `check` compares what each kept.
+// Returns how many of the plain reads failed.
+template <class Plain, class Other, class Check>
+int UnderEachFault(const Calls& calls, Plain&& plain, Other&& other, Check&& check) {
+    int failed = 0;
+    for (const auto& [call, count] : calls) {
+        if (call.find("Dispose") != std::string::npos || call.find("Kill") != std::string::npos)
+            continue;
+        for (int after = 0; after < count; ++after) {
+            Sim::FailNext(call, APIERR_GENERAL, 1, after);
+            const Read every = plain();
+            Sim::FailNext(call, APIERR_GENERAL, 1, after);
+            const Read changed = other();
+            Sim::ClearFaults();
+            const std::string which = call + " #" + std::to_string(after);
+            EXPECT_EQ(changed.result, every.result) << which;
+            EXPECT_EQ(changed.calls, every.calls) << which;
+            EXPECT_EQ(changed.log, every.log) << which;
+            check(every, changed, which);
+            failed += every.result != NoError ? 1 : 0;
+        }
+    }
+    return failed;
 }
 
 } // namespace
@@ -198,23 +227,33 @@ TEST_F(HostReadDepthTest, ElementsNotKeptAreReadAsTheKeptOnes) {
     const Read some = ReadModel(&none, &kept);
     EXPECT_EQ(Bindings(some.elements), Bindings(all.elements, &kept));
     EXPECT_EQ(Bindings(some.elements).size(), kept.size());
-    int failed = 0;
-    for (const auto& [call, count] : all.calls) {
-        if (call.find("Dispose") != std::string::npos || call.find("Kill") != std::string::npos)
-            continue;
-        for (int after = 0; after < count; ++after) {
-            Sim::FailNext(call, APIERR_GENERAL, 1, after);
-            const Read every = ReadModel(&none);
-            Sim::FailNext(call, APIERR_GENERAL, 1, after);
-            const Read named = ReadModel(&none, &kept);
-            Sim::ClearFaults();
-            const std::string which = call + " #" + std::to_string(after);
-            EXPECT_EQ(named.result, every.result) << which;
-            EXPECT_EQ(named.calls, every.calls) << which;
-            EXPECT_EQ(named.log, every.log) << which;
+    const int failed = UnderEachFault(
+        all.calls, [this] { return ReadModel(&none); }, [this, &kept] { return ReadModel(&none, &kept); },
+        [&kept](const Read& every, const Read& named, const std::string& which) {
             EXPECT_EQ(Bindings(named.elements), Bindings(every.elements, &kept)) << which;
-            failed += every.result != NoError ? 1 : 0;
-        }
-    }
+        });
+    EXPECT_GT(failed, 10);
+}
+
+// Meta information let go is read all the same: the same calls, lines and
+// failures, each fault in turn, and the elements bound as before, holding none.
+TEST_F(HostReadDepthTest, MetaInformationNotKeptIsReadAsTheKeptOne) {
+    auto noMeta = [](std::vector<std::string> bindings) {
+        for (std::string& binding : bindings)
+            binding = std::regex_replace(binding, std::regex(" meta [0-9]+"), " meta 0");
+        return bindings;
+    };
+    const Read all = ReadModel(&none);
+    ASSERT_EQ(all.result, NoError);
+    ASSERT_NE(noMeta(Bindings(all.elements)), Bindings(all.elements)) << "no element holds meta information";
+    const Read dropped = ReadModel(&none, nullptr, false);
+    EXPECT_EQ(dropped.calls, all.calls);
+    EXPECT_EQ(dropped.log, all.log);
+    EXPECT_EQ(Bindings(dropped.elements), noMeta(Bindings(all.elements)));
+    const int failed = UnderEachFault(
+        all.calls, [this] { return ReadModel(&none); }, [this] { return ReadModel(&none, nullptr, false); },
+        [&noMeta](const Read& every, const Read& some, const std::string& which) {
+            EXPECT_EQ(Bindings(some.elements), noMeta(Bindings(every.elements))) << which;
+        });
     EXPECT_GT(failed, 10);
 }

@@ -46,9 +46,9 @@ for run in $(seq 1 "${REPEAT:-1}"); do
         listed=$("$program" --benchmark_list_tests --benchmark_filter="$filter" 2>/dev/null || true)
         [[ "$listed" == *_Floor* ]] || continue
         echo "run $run: $name" >&2
-        # Five runs of each, interleaved at random with the others (a verb and its floors
+        # Seven runs of each, interleaved at random with the others (a verb and its floors
         # see the same load of the machine); the table gives their median and spread.
-        "$program" --benchmark_filter="$filter" --benchmark_repetitions=5 \
+        "$program" --benchmark_filter="$filter" --benchmark_repetitions=7 \
                    --benchmark_enable_random_interleaving=true --benchmark_display_aggregates_only=true \
                    --benchmark_format=json --benchmark_out="$out/$name.json" --benchmark_out_format=json >/dev/null
     done

@@ -68,6 +68,7 @@ public:
     // The first failed host read of SetHead: the element's id or meta information is unknown.
     GSErrCode GetReadError() const { return readError; }
     const GS::Array<BimMetaInfo>& GetMetaInfos() const { return metaInfo; }
+    void ForgetMetaInfos() { metaInfo = GS::Array<BimMetaInfo>(); }
     // The request's element this one was read from; the request outlives it.
     const Json::Value& GetJson() const { return json ? *json : Json::Value::nullSingleton(); }
     const API_Elem_Head& GetHead() const { return head; }

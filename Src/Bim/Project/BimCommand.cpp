@@ -147,9 +147,11 @@ StatusCode BimCommand::GetSelectionMetaInfo() {
 StatusCode BimCommand::SetSelectionMetaInfo() {
     ProjectExporter exporter;
     exporter.SetSetGuids();
-    // Only ids and meta information are written: no element is kept whole.
+    // Only ids and meta information are written: no element is kept whole, nor
+    // the meta information it held, most of what a large selection's models take.
     const ProjectExporter::BimIdTable none;
     exporter.ReadWholeOnly(none);
+    exporter.KeepNoMetaInfo();
     if (exporter.ReadSelectedElements() != NoError)
         return StatusElementListError;
 

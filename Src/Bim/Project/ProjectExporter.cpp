@@ -344,6 +344,8 @@ GSErrCode ProjectExporter::ReadKind(const API_Guid& guid, API_ElemTypeID typeId,
     CollectAttributes(element);
     if (keptIds != nullptr && !keptIds->ContainsKey(element.GetBimId()))
         return NoError;
+    if (!keepMetaInfo)
+        element.ForgetMetaInfos();
     if (std::unordered_map<API_Guid, USize>* positions = PositionsOf(element))
         NotePosition(*positions, element.GetApiGuid(), set.GetSize(), exportingAll);
     set.Push(std::move(element));

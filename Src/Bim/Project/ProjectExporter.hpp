@@ -40,6 +40,9 @@ public:
     // Only the elements of these Bim ids are kept; the others are read all the
     // same (their host calls, lines and failures) and let go. The set outlives the reads.
     void KeepOnly(const BimIdTable& bimIds) { keptIds = &bimIds; }
+    // The elements kept hold no meta information: it is read all the same (its
+    // host calls and failures), for callers that only write it.
+    void KeepNoMetaInfo() { keepMetaInfo = false; }
 
     // The preparation of the project document: stories, elements with their
     // Bim ids (one undo step), library part files.
@@ -109,6 +112,7 @@ private:
     GS::HashTable<GS::Guid, bool> stampedIds;
     const BimIdTable* wholeIds = nullptr;
     const BimIdTable* keptIds = nullptr;
+    bool keepMetaInfo = true;
     // The host's names of element types that it answered, by type id.
     struct TypeName {
         std::string text; // UTF-8
