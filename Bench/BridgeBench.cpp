@@ -55,11 +55,11 @@ void Bytes(benchmark::State& state, size_t bytes, size_t peak) {
 
 void BM_ResponseEnvelope(benchmark::State& state) {
     const std::string response = ResponseText(static_cast<size_t>(state.range(0)));
-    std::string reply;
+    JsonText reply;
     const size_t peak = PeakOf([&] { reply = ResponseEnvelope("42", response); });
     for (auto _ : state) {
         reply = ResponseEnvelope("42", response);
-        benchmark::DoNotOptimize(reply.data());
+        benchmark::DoNotOptimize(reply.Data());
     }
     Bytes(state, response.size(), peak);
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -67,6 +68,26 @@ TEST(JsonEscapeTest, AppendsToWhatIsThere) {
     EXPECT_EQ(out, "x\"a\\\"b");
     AppendJsonEscaped(out, nullptr, 0);
     EXPECT_EQ(out, "x\"a\\\"b");
+}
+
+// A text grown by many small pieces and by escapes keeps every byte in order.
+TEST(JsonEscapeTest, AJsonTextKeepsWhatItGrewBy) {
+    JsonText text;
+    EXPECT_EQ(text.Size(), 0u);
+    EXPECT_STREQ(text.Data(), "");
+    std::string expected;
+    for (int k = 0; k < 3000; ++k) {
+        const std::string piece = std::to_string(k) + (k % 7 == 0 ? "\"" : ",");
+        if (k % 2 == 0) {
+            text.Append(piece.data(), piece.size());
+            expected += piece;
+        } else {
+            AppendJsonEscaped(text, piece.data(), piece.size());
+            expected += EscapeJsonString(piece);
+        }
+    }
+    ASSERT_EQ(text.Size(), expected.size());
+    EXPECT_EQ(std::string(text.Data()), expected);
 }
 
 // The escape written plainly, a byte at a time: what the fast forms must equal.
@@ -147,6 +168,18 @@ std::string Escaped(void (*escape)(std::string&, const char*, size_t), const std
     return out;
 }
 
+// The same into a JsonText between two appended bytes, which must stay, with
+// the terminator after the last.
+std::string EscapedBetween(const std::string& text) {
+    JsonText out;
+    out.Append("<", 1);
+    AppendJsonEscaped(out, text.data(), text.size());
+    out.Append(">", 1);
+    if (std::strlen(out.Data()) != out.Size())
+        return "not terminated";
+    return std::string(out.Data(), out.Size());
+}
+
 std::string EveryByte(int from, int to) {
     std::string text;
     for (int byte = from; byte <= to; ++byte)
@@ -208,12 +241,14 @@ TEST(JsonEscapeTest, FastFormsEqualThePlainEscape) {
             const std::string expected = PlainEscape(text);
             EXPECT_EQ(Escaped(AppendJsonEscaped, text), expected) << t.name << " after " << before;
             EXPECT_EQ(Escaped(AppendJsonEscapedPortable, text), expected) << t.name << " after " << before;
+            EXPECT_EQ(EscapedBetween(text), "<" + expected + ">") << t.name << " after " << before;
         }
     }
     for (unsigned seed = 3; seed < 203; ++seed) {
         const std::string text = Mixed(seed % 67, seed);
         EXPECT_EQ(Escaped(AppendJsonEscaped, text), PlainEscape(text)) << "seed " << seed;
         EXPECT_EQ(Escaped(AppendJsonEscapedPortable, text), PlainEscape(text)) << "seed " << seed;
+        EXPECT_EQ(EscapedBetween(text), "<" + PlainEscape(text) + ">") << "seed " << seed;
     }
 }
 

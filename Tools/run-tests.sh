@@ -19,7 +19,10 @@ if [ "${1:-}" = "--sanitize" ]; then
           -DQUILLANE_AC_VERSIONS="$version" -DQUILLANE_MODULE_ONLY_VERSIONS="$other" \
           -DQUILLANE_BENCHMARKS=OFF >/dev/null
     cmake --build build-sanitize -j "$jobs"
-    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1
+    # The runtime's own record of dynamic TLS blocks (from __tls_get_addr) can hold a bogus
+    # block for a library the simulator loads with the add-on, on which the leak check's
+    # tracer crashes; TLS is still scanned as the threads hold it.
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1:intercept_tls_get_addr=0
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
 else

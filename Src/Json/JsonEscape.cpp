@@ -88,24 +88,48 @@ constexpr size_t BlockRoom = 2 * Block + 8;
 // The most one rare byte writes: a \u00XX escape, a sequence of four, U+FFFD.
 constexpr size_t RareRoom = 8;
 
-class EscapeWriter {
+// Where the writer's text starts once it has room for `total` bytes, the
+// first `used` kept, and the text cut to what was written.
+char* MakeRoom(std::string& out, size_t, size_t total) {
+    out.resize(total);
+    return &out[0];
+}
+char* MakeRoom(JsonText& out, size_t used, size_t total) {
+    return out.MakeRoom(used, total);
+}
+size_t SizeOf(const std::string& out) {
+    return out.size();
+}
+size_t SizeOf(const JsonText& out) {
+    return out.Size();
+}
+void CutTo(std::string& out, size_t size) {
+    out.resize(size);
+}
+void CutTo(JsonText& out, size_t size) {
+    out.SetSize(size);
+}
+
+template <class Out> class EscapeWriter {
 public:
-    EscapeWriter(std::string& out, size_t size) : out(out) { Grow(out.size(), size); }
+    EscapeWriter(Out& out, size_t size) : out(out) { Grow(SizeOf(out), size); }
     // Room for `bytes` more at w, keeping what is written.
     void Ensure(size_t bytes, size_t rest) {
         if (static_cast<size_t>(limit - w) < bytes)
-            Grow(static_cast<size_t>(w - &out[0]), rest + bytes);
+            Grow(static_cast<size_t>(w - start), rest + bytes);
     }
-    void Finish() { out.resize(static_cast<size_t>(w - &out[0])); }
+    void Finish() { CutTo(out, static_cast<size_t>(w - start)); }
     char* w = nullptr;
 
 private:
     void Grow(size_t used, size_t rest) {
-        out.resize(used + rest + rest / 4 + BlockRoom + RareRoom);
-        w = &out[0] + used;
-        limit = &out[0] + out.size();
+        const size_t total = used + rest + rest / 4 + BlockRoom + RareRoom;
+        start = MakeRoom(out, used, total);
+        w = start + used;
+        limit = start + total;
     }
-    std::string& out;
+    Out& out;
+    char* start = nullptr;
     char* limit = nullptr;
 };
 
@@ -262,10 +286,10 @@ bool HasVectors() {
 
 using CommonRun = size_t (*)(const unsigned char*, size_t, char*&);
 
-void Escape(CommonRun common, std::string& out, const char* data, size_t size) {
+template <class Out> void Escape(CommonRun common, Out& out, const char* data, size_t size) {
     static const char Hex[] = "0123456789abcdef";
     const auto* text = reinterpret_cast<const unsigned char*>(data);
-    EscapeWriter writer(out, size);
+    EscapeWriter<Out> writer(out, size);
     size_t i = 0;
     while (i < size) {
         writer.Ensure(BlockRoom, size - i);
@@ -311,15 +335,23 @@ void Escape(CommonRun common, std::string& out, const char* data, size_t size) {
     writer.Finish();
 }
 
+CommonRun FastestCommonRun() {
+#if defined(ESCAPE_VECTOR)
+    static const CommonRun common = HasVectors() ? EscapeCommonVectors : EscapeCommonWords;
+    return common;
+#else
+    return EscapeCommonWords;
+#endif
+}
+
 } // namespace
 
 void AppendJsonEscaped(std::string& out, const char* data, size_t size) {
-#if defined(ESCAPE_VECTOR)
-    static const CommonRun common = HasVectors() ? EscapeCommonVectors : EscapeCommonWords;
-#else
-    const CommonRun common = EscapeCommonWords;
-#endif
-    Escape(common, out, data, size);
+    Escape(FastestCommonRun(), out, data, size);
+}
+
+void AppendJsonEscaped(JsonText& out, const char* data, size_t size) {
+    Escape(FastestCommonRun(), out, data, size);
 }
 
 void AppendJsonEscapedPortable(std::string& out, const char* data, size_t size) {

@@ -2,6 +2,8 @@
 #ifndef JSONESCAPE_HPP
 #define JSONESCAPE_HPP
 
+#include "Json/JsonText.hpp"
+
 #include <cstddef>
 #include <string>
 
@@ -11,6 +13,7 @@
 std::string EscapeJsonString(const std::string& text);
 // The same, appended to `out`.
 void AppendJsonEscaped(std::string& out, const char* text, size_t size);
+void AppendJsonEscaped(JsonText& out, const char* text, size_t size);
 // The same without vector instructions, as on a processor that lacks them.
 void AppendJsonEscapedPortable(std::string& out, const char* text, size_t size);
 

@@ -71,11 +71,11 @@ void AnswerRequest(const Payload& payload, UINT bridgeTag) {
     std::string response;
     HandleRequest(request, response, state.platformPluginName, state.platformPluginVersion);
     std::string().swap(request);
-    std::string reply = ResponseEnvelope(id, response);
+    const JsonText reply = ResponseEnvelope(id, response);
     std::string().swap(response);
-    if (reply.size() >= 0xFFFFFFFFu)
+    if (reply.Size() >= 0xFFFFFFFFu)
         return;
-    COPYDATASTRUCT data = {bridgeTag, static_cast<DWORD>(reply.size() + 1), const_cast<char*>(reply.c_str())};
+    COPYDATASTRUCT data = {bridgeTag, static_cast<DWORD>(reply.Size() + 1), const_cast<char*>(reply.Data())};
     SendMessageA(state.browserWindow, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
 }
 
@@ -109,17 +109,17 @@ void HandleCopyData(WPARAM wParam, const COPYDATASTRUCT* data) {
 
 } // namespace
 
-std::string ResponseEnvelope(const std::string& id, const std::string& response) {
+JsonText ResponseEnvelope(const std::string& id, const std::string& response) {
     static const char Head[] = "{\"id\":\"";
     static const char Middle[] = "\", \"status\":\"Success\", \"progress\":100, \"response\":\"";
     static const char Tail[] = "\", \"errorMessage\":\"\"}";
-    // The escaping of the response makes its own room in one step.
-    std::string reply;
-    reply.append(Head, sizeof Head - 1);
+    // The escaping of the response makes its own room in one step, unfilled.
+    JsonText reply;
+    reply.Append(Head, sizeof Head - 1);
     AppendJsonEscaped(reply, id.data(), id.size());
-    reply.append(Middle, sizeof Middle - 1);
+    reply.Append(Middle, sizeof Middle - 1);
     AppendJsonEscaped(reply, response.data(), response.size());
-    reply.append(Tail, sizeof Tail - 1);
+    reply.Append(Tail, sizeof Tail - 1);
     return reply;
 }
 

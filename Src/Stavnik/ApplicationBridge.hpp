@@ -3,6 +3,7 @@
 #ifndef APPLICATIONBRIDGE_HPP
 #define APPLICATIONBRIDGE_HPP
 
+#include "Json/JsonText.hpp"
 #include "Windows.h"
 
 #include <string>
@@ -16,6 +17,6 @@ void AttachBridge(HWND paletteWindow);
 LRESULT CALLBACK BridgeWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The reply envelope of a request's Id and response text.
-std::string ResponseEnvelope(const std::string& id, const std::string& response);
+JsonText ResponseEnvelope(const std::string& id, const std::string& response);
 
 #endif
