@@ -75,6 +75,9 @@ TEST(JsonEscapeTest, AJsonTextKeepsWhatItGrewBy) {
     JsonText text;
     EXPECT_EQ(text.Size(), 0u);
     EXPECT_STREQ(text.Data(), "");
+    text.Append(nullptr, 0);
+    AppendJsonEscaped(text, nullptr, 0);
+    EXPECT_STREQ(text.Data(), "");
     std::string expected;
     for (int k = 0; k < 3000; ++k) {
         const std::string piece = std::to_string(k) + (k % 7 == 0 ? "\"" : ",");

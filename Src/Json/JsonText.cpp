@@ -1,9 +1,13 @@
 #include "Json/JsonText.hpp"
 
+#include <cstdint>
 #include <cstring>
 #include <new>
+#include <utility>
 
 void JsonText::Append(const char* text, size_t count) {
+    if (count == 0)
+        return;
     char* start = MakeRoom(size, size + count);
     std::memcpy(start + size, text, count);
     SetSize(size + count);
