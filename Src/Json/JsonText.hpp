@@ -7,7 +7,8 @@
 
 // A std::string zeroes the room it is lengthened by; a reply of many MiB would
 // be written twice over memory, once with zeros and once with itself. This one
-// leaves the room as it is, for a writer that fills it. Always NUL-terminated.
+// leaves the room as it is, for a writer that fills it. NUL-terminated at its
+// size whenever that is set (by Append or SetSize).
 class JsonText {
 public:
     JsonText() = default;
